@@ -190,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         design_case{"undefined design flow", nan, 20, "        Nan/    Nan/    Nan"},
         design_case{"infinite design flow", inf, 20, "       +Inf/   -Inf/   -Inf"},
         design_case{"infinite head loss halves the flow down to 0", 1.5, inf, "      0.000/ 58.154/ 29.077"},
-        design_case{"zero head loss ends near the max flow", 1.5, 0, "      2.953/  0.906/ 29.077"}),
+        // 2.953125 after 2.25, 3.375, 2.8125 and 3.09375, with a balance of -0.909
+        design_case{"zero head loss ends near the max flow", 1.5, 0, "      2.953/  0.909/ 29.077"}),
     [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 // Characteristics whose balance can never come within 1 kPa: the search
@@ -231,19 +232,29 @@ TEST_F(pump_check, catalogue_of_8192_entries_is_read_whole) {
 }
 
 TEST_F(pump_check, catalogue_of_more_than_8192_entries_is_refused) {
-    std::string catalogue;
-    for (int i = 1; i <= 8192; ++i) catalogue += i % 2 ? "\n" : "no pump\n";
-    catalogue += "Late: 2 3 2 3 2 3\n";
-    write_catalogue(catalogue);
-    const std::size_t handles = open_handles();
-    try {
-        calc::select_pump(988, 1.5, 20);
-        FAIL() << "no error";
-    } catch (const calc::table_full_error& e) {
-        EXPECT_STREQ(e.what(), "The pump catalogue holds more than 8192 entries");
+    std::string lines;
+    for (int i = 1; i < 8192; ++i) lines += i % 2 ? "\n" : "no pump\n";
+    struct refused {
+        std::string catalogue;
+        std::string report;
+    };
+    const refused cases[] = {
+        {lines + "\nLate: 2 3 2 3 2 3\n", "\n"},
+        // One empty line after the last line end is an entry of its own.
+        {lines + "Last: 2 3 2 3 2 3\n\n", "\nLast:" + example_groups + "\n"}};
+    for (const refused& c : cases) {
+        calc::open_for_writing(calc::report_file, (dir_ / "report.out").string());
+        write_catalogue(c.catalogue);
+        const std::size_t handles = open_handles();
+        try {
+            calc::select_pump(988, 1.5, 20);
+            ADD_FAILURE() << "no error";
+        } catch (const calc::table_full_error& e) {
+            EXPECT_STREQ(e.what(), "The pump catalogue holds more than 8192 entries");
+        }
+        EXPECT_EQ(open_handles(), handles);
+        EXPECT_EQ(report_text(), c.report);
     }
-    EXPECT_EQ(open_handles(), handles);
-    EXPECT_EQ(report_text(), "\n");
 }
 
 TEST_F(pump_check, catalogue_is_closed_after_a_normal_check) {
