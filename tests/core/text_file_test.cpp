@@ -133,18 +133,15 @@ TEST_F(text_file_test, line_end_after_digits_is_read_only_by_skip_line) {
 }
 
 TEST_F(text_file_test, number_read_after_the_last_token_skips_to_the_end_and_gives_zero) {
-    {
+    const std::function<long double(text_file&)> second_reads[] = {
+        [](text_file& f) { return static_cast<long double>(calc::read_integer(f)); },
+        [](text_file& f) { return calc::read_real(f); },
+    };
+    for (const auto& second_read : second_reads) {
         text_file file;
         open_with(file, "12\n");
         EXPECT_EQ(calc::read_integer(file), 12u);
-        EXPECT_EQ(calc::read_integer(file), 0u);
-        EXPECT_TRUE(calc::at_end_of_file(file));
-    }
-    {
-        text_file file;
-        open_with(file, "12\n");
-        EXPECT_EQ(calc::read_integer(file), 12u);
-        EXPECT_EQ(calc::read_real(file), 0.0L);
+        EXPECT_EQ(second_read(file), 0.0L);
         EXPECT_TRUE(calc::at_end_of_file(file));
     }
 }
