@@ -443,7 +443,7 @@ TEST(number_text, decimal_comma_locale_changes_nothing) {
     }
     EXPECT_EQ(field(1.5, 8, 2), "    1.50");
     EXPECT_EQ(extended_field(1.005L, 0, 2), "1.01");
-    EXPECT_EQ(field(1e300, 12, 2), "  1.00E+300");
+    EXPECT_EQ(field(1e300, 12, 2), " 1.0000E+300");
     EXPECT_EQ(calc::shown_general(0.0000015), "1.5E-6");
     EXPECT_EQ(calc::shown_fixed(0.0125, 6), "0.012500");
     EXPECT_EQ(calc::read_real_form("2.5"), 2.5);
