@@ -220,6 +220,18 @@ TEST_F(text_file_test, real_numbers_span_lines) {
     expect_io_error([&] { calc::read_real(file); }, 106, "Invalid input");
 }
 
+TEST_F(text_file_test, tokens_reach_the_number_syntax_unchanged) {
+    text_file file;
+    open_with(file, "$1F x1f\t%101 &17\n+7 18446744073709551615\n+Inf -inf NAN 1e400 .5");
+    for (const std::uint64_t expected : {31ull, 31ull, 5ull, 15ull, 7ull, 18446744073709551615ull})
+        EXPECT_EQ(calc::read_integer(file), expected);
+    EXPECT_EQ(calc::read_real(file), std::numeric_limits<long double>::infinity());
+    EXPECT_EQ(calc::read_real(file), -std::numeric_limits<long double>::infinity());
+    EXPECT_TRUE(std::isnan(calc::read_real(file)));
+    EXPECT_EQ(static_cast<double>(calc::read_real(file)), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(calc::read_real(file), 0.5L);
+}
+
 TEST_F(text_file_test, byte_ending_a_token_stays_unread) {
     text_file file;
     open_with(file, "12 x\n34\r");
