@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -9,27 +8,13 @@
 
 #include "calc/calc_core.h"
 #include "calc/pipe_search.h"
+#include "test_figures.h"
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-// Rounds to six significant digits, the precision of the reference figures.
-double six_digits(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return std::stod(text);
-}
-
-#define EXPECT_SIX_DIGITS(actual, expected) EXPECT_EQ(six_digits(actual), six_digits(expected)) << (actual)
-
-calc::pipe catalogue_pipe(std::uint16_t outer_mm, double wall_mm, double roughness) {
-    calc::pipe p;
-    p.outer_mm = outer_mm;
-    p.wall_mm = wall_mm;
-    p.roughness = roughness;
-    return p;
-}
+using test_figures::catalogue_pipe;
 
 // The loss of a velocity in a pipe through the public formulas, as the search
 // evaluates it.
