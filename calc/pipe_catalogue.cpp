@@ -1,8 +1,6 @@
 #include "calc/pipe_catalogue.h"
 
-#include <vector>
-
-#include "calc/io_error.h"
+#include "calc/table_load.h"
 #include "calc/text_file.h"
 
 namespace calc {
@@ -27,22 +25,10 @@ void load_pipe_mix(pipe_mix& pipes, std::uint16_t& pipe_count, const std::string
     text_file file;
     open_for_reading(file, path);
 
-    // The pipes this load overwrites, in order, so that a catalogue too long
-    // for the table can be refused without leaving half of it behind.
-    std::vector<pipe> earlier;
-    const std::uint16_t earlier_count = pipe_count;
-
     try {
-        pipe_count = 0;
+        table_load<pipe_mix> load(pipes, pipe_count, "The pipe catalogue holds more than 8192 pipes");
         while (skip_separators(file)) {
-            if (pipe_count == max_entries) {
-                for (std::size_t i = 0; i < earlier.size(); ++i) pipes[i + 1] = earlier[i];
-                pipe_count = earlier_count;
-                throw table_full_error("The pipe catalogue holds more than 8192 pipes");
-            }
-            ++pipe_count;
-            pipe& p = pipes[pipe_count];
-            earlier.push_back(p);
+            pipe& p = load.begin_entry();
             p.outer_mm = static_cast<std::uint16_t>(read_integer(file));
             p.wall_mm = static_cast<double>(read_real(file));
             p.roughness = static_cast<double>(read_real(file));

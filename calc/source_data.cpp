@@ -1,9 +1,8 @@
 #include "calc/source_data.h"
 
-#include <vector>
-
 #include "calc/file_replacement.h"
 #include "calc/io_error.h"
+#include "calc/table_load.h"
 #include "calc/text_file.h"
 
 namespace calc {
@@ -63,22 +62,10 @@ void load_building(building& rooms, std::uint16_t& room_count, const std::string
     text_file file;
     open_for_reading(file, path);
 
-    // The rows this load overwrites, in order, so that a file too long for the
-    // table can be refused without leaving half of it behind.
-    std::vector<room> earlier;
-    const std::uint16_t earlier_count = room_count;
-
     try {
-        room_count = 0;
+        table_load<building> load(rooms, room_count, "The source-data file holds more than 8192 rooms");
         while (!at_end_of_file(file)) {
-            if (room_count == max_entries) {
-                for (std::size_t i = 0; i < earlier.size(); ++i) rooms[i + 1] = std::move(earlier[i]);
-                room_count = earlier_count;
-                throw table_full_error("The source-data file holds more than 8192 rooms");
-            }
-            ++room_count;
-            room& r = rooms[room_count];
-            earlier.push_back(std::move(r));  // the numbers stay in the row
+            room& r = load.begin_entry();
             r.name.clear();
             while (!at_end_of_line(file)) {
                 const unsigned char c = read_char(file);
