@@ -52,18 +52,24 @@ int code_of_errno(int os_error) {
     }
 }
 
-}  // namespace
-
-io_error io_error_from_code(int code) {
-    if (const char* message = message_of(code)) return io_error(code, message);
+io_error unknown_error(int code) {
     char text[48];
     std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", code);
     return io_error(code, text);
 }
 
+}  // namespace
+
+io_error io_error_from_code(int code) {
+    if (const char* message = message_of(code)) return io_error(code, message);
+    return unknown_error(code);
+}
+
+// An unlisted errno keeps its own number in the unknown-error text, also when
+// that number equals one of the fixed codes (EINTR is 4, ENETUNREACH is 101).
 io_error io_error_from_errno(int os_error) {
     const int code = code_of_errno(os_error);
-    return io_error_from_code(code != 0 ? code : os_error);
+    return code != 0 ? io_error_from_code(code) : unknown_error(os_error);
 }
 
 }  // namespace calc
