@@ -635,7 +635,7 @@ TEST(source_data_load, full_table_of_8192_rooms_loads) {
 
 TEST(source_data_load, more_than_8192_rows_are_refused_leaving_the_table_as_it_was) {
     // 8193 rooms, and 8192 rooms with an extra empty line that begins row 8193.
-    for (const std::string text : {house_of(8193), house_of(8192) + "\n"}) {
+    for (const std::string& text : {house_of(8193), house_of(8192) + "\n"}) {
         scratch_folder folder;
         auto rooms = earlier_rooms();
         (*rooms)[2].name = "second";
