@@ -20,4 +20,9 @@ void report_building(const building& rooms, std::uint16_t room_count, double t_r
 void report_rooms(const building& rooms, std::uint16_t room_count, std::uint8_t mode);
 void report_pipe_mix(const pipe_mix& pipes, std::uint16_t pipe_count);
 
+// Optional helper for the run: one empty line, then the five summary lines
+// (the two watt totals are written in kW).
+void report_summary(double total_flow, double total_area, double total_head_loss, double total_heat_loss,
+                    double total_heater_power);
+
 }  // namespace calc
