@@ -1,7 +1,5 @@
 #include "calc/calc_system.h"
 
-#include <string_view>
-
 #include "calc/pipe_hydraulics.h"
 #include "calc/pump_check.h"
 #include "calc/report.h"
@@ -11,23 +9,6 @@
 namespace calc {
 
 namespace {
-
-void write_summary_line(std::string_view label, double value) {
-    write_text(report_file, label);
-    write_real(report_file, value, 12, 3);
-    end_line(report_file);
-}
-
-void write_summary(const run_totals& totals) {
-    const double heat_loss_kw = totals.total_heat_loss / 1000.0;
-    const double heater_power_kw = totals.total_heater_power / 1000.0;
-    end_line(report_file);
-    write_summary_line("Расход воды (м3/ч): ", totals.total_flow);
-    write_summary_line("Отапливаемая площадь (м2): ", totals.total_area);
-    write_summary_line("Потеря напора на трение СВО (кПа): ", totals.total_head_loss);
-    write_summary_line("Минимальная тепловая мощность котла (кВт): ", heat_loss_kw);
-    write_summary_line("Максимальная тепловая мощность системы отопления (кВт): ", heater_power_kw);
-}
 
 // After a failure part-way the report keeps every line written before it: the
 // block is handed over and the file closed.  A second failure while closing
@@ -62,7 +43,8 @@ void calc_system(building& rooms, std::uint16_t room_count, pipe_mix& pipes, std
             select_pump(setup.water.rho, totals.total_flow, totals.total_head_loss);
             report_pipe_mix(pipes, pipe_count);
         }
-        write_summary(totals);
+        report_summary(totals.total_flow, totals.total_area, totals.total_head_loss, totals.total_heat_loss,
+                       totals.total_heater_power);
         close_file(report_file);
     } catch (...) {
         close_after_failure(report_file);
