@@ -11,34 +11,11 @@
 
 #include "calc/calc_system.h"
 #include "calc/pump_check.h"
+#include "sample_house.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Rooms of all three systems, eight consecutive rooms to a circuit.
-std::unique_ptr<calc::building> house(std::uint16_t room_count) {
-    auto rooms = std::make_unique<calc::building>();
-    for (std::size_t i = 1; i <= room_count; ++i) {
-        calc::room& r = (*rooms)[i];
-        r.name = "Room " + std::to_string(i) + ":";
-        r.length = 3.0 + static_cast<double>(i % 50) / 7.0;
-        r.length_walls = static_cast<std::uint8_t>(i % 3);
-        r.width = 2.5 + static_cast<double>(i % 40) / 9.0;
-        r.width_walls = static_cast<std::uint8_t>(i % 2);
-        r.height = 2.7;
-        r.window_area = 1.0 + static_cast<double>(i % 30) / 11.0;
-        r.loss_factor = 1.1;
-        r.floor_flag = static_cast<std::uint8_t>(i % 2);
-        r.ceiling_flag = 1;
-        r.t_inside = 18 + static_cast<double>(i % 7);
-        r.t_outside = -26;
-        r.system_type = static_cast<std::uint8_t>(1 + i % 3);
-        r.circuit = static_cast<std::uint16_t>(i / 8);
-        r.pitch = 15;
-    }
-    return rooms;
-}
 
 // Pipes in ascending size from 10 mm, 4 mm apart.
 std::unique_ptr<calc::pipe_mix> catalogue(std::uint16_t pipe_count) {
@@ -78,7 +55,7 @@ private:
 
 void run_house(benchmark::State& state, std::uint16_t room_count, std::uint16_t pipe_count, std::uint8_t mode) {
     run_folder folder;
-    auto rooms = house(room_count);
+    auto rooms = sample_house(room_count);
     auto pipes = catalogue(pipe_count);
     for (auto _ : state) {
         calc::calc_system(*rooms, room_count, *pipes, pipe_count, mode, 45.0, 55.0, 250.0, 90.0, 70.0, 20.0,

@@ -8,31 +8,11 @@
 #include <string>
 
 #include "calc/source_data.h"
+#include "sample_house.h"
 
 namespace {
 
-std::unique_ptr<calc::building> full_house() {
-    auto rooms = std::make_unique<calc::building>();
-    for (std::size_t i = 1; i <= calc::max_entries; ++i) {
-        calc::room& r = (*rooms)[i];
-        r.name = "Room " + std::to_string(i) + ":";
-        r.length = 3.0 + static_cast<double>(i % 50) / 7.0;
-        r.length_walls = static_cast<std::uint8_t>(i % 3);
-        r.width = 2.5 + static_cast<double>(i % 40) / 9.0;
-        r.width_walls = static_cast<std::uint8_t>(i % 2);
-        r.height = 2.7;
-        r.window_area = 1.0 + static_cast<double>(i % 30) / 11.0;
-        r.loss_factor = 1.1;
-        r.floor_flag = static_cast<std::uint8_t>(i % 2);
-        r.ceiling_flag = 1;
-        r.t_inside = 18 + static_cast<double>(i % 7);
-        r.t_outside = -26;
-        r.system_type = static_cast<std::uint8_t>(1 + i % 3);
-        r.circuit = static_cast<std::uint16_t>(i % 100);
-        r.pitch = 15;
-    }
-    return rooms;
-}
+std::unique_ptr<calc::building> full_house() { return sample_house(calc::max_entries); }
 
 class scratch_file {
 public:
