@@ -1,0 +1,97 @@
+#include "ui/form_look.h"
+
+#include "ui/labeled_edit.h"
+#include "ui/string_grid.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QtMath>
+
+namespace {
+
+const QColor silver(192, 192, 192);
+const QColor navy(0, 0, 128);
+
+int scaled(int value, double factor) { return qRound(value * factor); }
+
+QRect scaled(const QRect& r, double factor) {
+    return QRect(scaled(r.x(), factor), scaled(r.y(), factor), scaled(r.width(), factor),
+                 scaled(r.height(), factor));
+}
+
+}  // namespace
+
+QIcon heating_icon() {
+    Q_INIT_RESOURCE(heating);
+    QIcon icon;
+    for (const char* file : {":/icons/heating_16.png", ":/icons/heating_32.png", ":/icons/heating_48.png"})
+        icon.addFile(file);
+    return icon;
+}
+
+void apply_form_look(QMainWindow& window) {
+    QFont font;
+    font.setFamilies({"Ubuntu Mono", "monospace"});
+    font.setStyleHint(QFont::Monospace, QFont::PreferQuality);
+    font.setFixedPitch(true);
+    font.setPixelSize(15);
+    window.setFont(font);
+
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, silver);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, navy);
+    palette.setColor(QPalette::Base, Qt::white);
+    window.setPalette(palette);
+
+    // The menus are windows of their own: let them take the form's font and
+    // colours too.
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        menu->setAttribute(Qt::WA_WindowPropagation);
+
+    window.setWindowIcon(heating_icon());
+}
+
+double form_scale_factor(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    return screen != nullptr ? screen->logicalDotsPerInch() / design_dpi : 1.0;
+}
+
+void scale_form(QMainWindow& window, double factor) {
+    if (factor == 1.0)
+        return;
+    QWidget* client = window.centralWidget();
+    // The components are the widgets placed on the client area and on its
+    // group boxes; the insides of grids and fields look after themselves.
+    for (QWidget* child : client->findChildren<QWidget*>()) {
+        QWidget* parent = child->parentWidget();
+        if (parent == client || qobject_cast<QGroupBox*>(parent) != nullptr)
+            child->setGeometry(scaled(child->geometry(), factor));
+    }
+    for (labeled_edit* field : client->findChildren<labeled_edit*>())
+        field->scale_by(factor);
+    for (string_grid* grid : client->findChildren<string_grid*>()) {
+        QList<int> widths;
+        for (int c = 0; c < grid->column_count(); ++c)
+            widths.append(grid->column_width(c));
+        grid->set_default_column_width(scaled(grid->default_column_width(), factor));
+        for (int c = 0; c < grid->column_count(); ++c)
+            grid->set_column_width(c, scaled(widths[c], factor));
+    }
+    // The menu bar takes what the client area leaves of the window, so that
+    // the two add up after rounding.
+    const int width = scaled(window.width(), factor);
+    const int height = scaled(window.height(), factor);
+    const int client_height = scaled(client->height(), factor);
+    window.menuBar()->setFixedHeight(height - client_height);
+    client->setFixedSize(width, client_height);
+    window.setFixedSize(width, height);
+
+    QFont font = window.font();
+    font.setPixelSize(scaled(font.pixelSize(), factor));
+    window.setFont(font);
+}
