@@ -8,13 +8,30 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
+#include <algorithm>
 #include <QtMath>
 
 namespace {
 
 const QColor silver(192, 192, 192);
 const QColor navy(0, 0, 128);
+
+// The menu bar is only 23 pixels high at the design resolution: its items
+// lose a little of their padding so that the 15-pixel font still fits.
+class compact_menu_bar_style : public QProxyStyle {
+public:
+    explicit compact_menu_bar_style(QObject* owner) { setParent(owner); }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem)
+            result.setHeight(std::min(result.height(), size.height() + 2));
+        return result;
+    }
+};
 
 int scaled(int value, double factor) { return qRound(value * factor); }
 
@@ -39,19 +56,25 @@ void apply_form_look(QMainWindow& window) {
     font.setStyleHint(QFont::Monospace, QFont::PreferQuality);
     font.setFixedPitch(true);
     font.setPixelSize(15);
-    window.setFont(font);
 
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, silver);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, navy);
     palette.setColor(QPalette::Base, Qt::white);
-    window.setPalette(palette);
 
-    // The menus are windows of their own: let them take the form's font and
-    // colours too.
-    for (QMenu* menu : window.findChildren<QMenu*>())
-        menu->setAttribute(Qt::WA_WindowPropagation);
+    // The menu bar and its menus take the platform's menu font unless told
+    // otherwise, and the menus are windows of their own: set them too.
+    QMenuBar* bar = window.menuBar();
+    bar->setStyle(new compact_menu_bar_style(bar));
+    for (QWidget* widget : QList<QWidget*>{&window, bar}) {
+        widget->setFont(font);
+        widget->setPalette(palette);
+    }
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        menu->setFont(font);
+        menu->setPalette(palette);
+    }
 
     window.setWindowIcon(heating_icon());
 }

@@ -53,6 +53,10 @@ private slots:
         QCOMPARE(window_->size(), expected);
         QCOMPARE(window_->centralWidget()->height(), qRound(613 * f));
         QCOMPARE(window_->menuBar()->height() + window_->centralWidget()->height(), expected.height());
+        // Both menus fit on the bar instead of hiding behind its extension.
+        QVERIFY(window_->hmm->sizeHint().height() <= window_->hmm->height());
+        for (QAction* menu : window_->hmm->actions())
+            QVERIFY(window_->hmm->rect().contains(window_->hmm->actionGeometry(menu)));
         QCOMPARE(window_->hsg_house->column_width(0), qRound(160 * f));
         QCOMPARE(window_->hsg_house->column_width(2), qRound(40 * f));
         QCOMPARE(window_->hsg_house->column_width(1), qRound(80 * f));
