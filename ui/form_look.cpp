@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,6 +76,9 @@ void apply_form_look(QMainWindow& window) {
         menu->setFont(font);
         menu->setPalette(palette);
     }
+    // So do the title rows of the grids.
+    for (QHeaderView* titles : window.findChildren<QHeaderView*>())
+        titles->setFont(font);
 
     window.setWindowIcon(heating_icon());
 }
@@ -116,5 +120,8 @@ void scale_form(QMainWindow& window, double factor) {
 
     QFont font = window.font();
     font.setPixelSize(scaled(font.pixelSize(), factor));
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->testAttribute(Qt::WA_SetFont))
+            widget->setFont(font);
     window.setFont(font);
 }

@@ -213,7 +213,16 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
         QCOMPARE(window_->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(window_->hb_up_->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
-        QCOMPARE(window_->hsg_house->font().pixelSize(), 15);
+        // Every component uses the form's font, the grids' titles and the menus too.
+        const QString family = QFontInfo(font).family();
+        const QList<QWidget*> parts = {window_->hsg_house, window_->hsg_house->horizontalHeader(),
+                                       window_->hsg_truba->horizontalHeader(), window_->hmm, window_->hmm_f,
+                                       window_->hmm_calc, window_->hgb_rad, window_->hle_rsvo_to->label(),
+                                       window_->hb_up_};
+        for (QWidget* part : parts) {
+            QCOMPARE(QFontInfo(part->font()).family(), family);
+            QCOMPARE(part->font().pixelSize(), 15);
+        }
         const QList<QSize> sizes = window_->windowIcon().availableSizes();
         for (int side : {16, 32, 48})
             QVERIFY(sizes.contains(QSize(side, side)));
