@@ -48,6 +48,8 @@ string_grid::string_grid(QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    // Tab leaves the grid for the next control instead of moving between cells.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);

@@ -170,6 +170,7 @@ private slots:
             QVERIFY(!grid->horizontalHeader()->isHidden());
             QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
             QVERIFY(grid->showGrid());
+            QVERIFY(!grid->tabKeyNavigation());
         }
     }
 
