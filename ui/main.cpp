@@ -1,6 +1,13 @@
-#include <cstdio>
+#include "ui/form_look.h"
+#include "ui/heating_primary.h"
 
-int main() {
-    std::puts("The main window is not built yet; the calculation core is tested by ctest.");
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setWindowIcon(heating_icon());
+    thfp window;
+    window.show();
+    application.exec();
     return 0;
 }

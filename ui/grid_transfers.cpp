@@ -1,0 +1,135 @@
+#include "ui/grid_transfers.h"
+
+#include "calc/io_error.h"
+#include "calc/number_text.h"
+#include "ui/heating_primary.h"
+#include "ui/string_grid.h"
+
+#include <string>
+
+namespace {
+
+// The tables have room for max_entries rows; more would write past them.
+void check_fits(long count, const char* what) {
+    if (count > calc::max_entries)
+        throw calc::table_full_error(std::string("Too many ") + what + ": " + std::to_string(count) +
+                                     " rows, the table holds at most " +
+                                     std::to_string(calc::max_entries));
+}
+
+std::string text_of(const string_grid& grid, int column, int row) {
+    return grid.cell(column, row).toStdString();
+}
+
+double real_cell(const string_grid& grid, int column, int row) {
+    return calc::read_real_form(text_of(grid, column, row));
+}
+
+std::uint8_t byte_cell(const string_grid& grid, int column, int row) {
+    return calc::read_byte_form(text_of(grid, column, row));
+}
+
+void put(string_grid& grid, int column, int row, const std::string& text) {
+    grid.set_cell(column, row, QString::fromStdString(text));
+}
+
+}  // namespace
+
+void read_rooms_grid() {
+    const string_grid& grid = *hfp->hsg_house;
+    const int data_rows = grid.row_count() - 1;
+    check_fits(data_rows, "rooms");
+    room_count = static_cast<std::uint16_t>(data_rows);
+    for (int i = 1; i <= room_count; ++i) {
+        calc::room& r = rooms[i];
+        r.name = text_of(grid, 0, i);
+        r.length = real_cell(grid, 1, i);
+        r.length_walls = byte_cell(grid, 2, i);
+        r.width = real_cell(grid, 3, i);
+        r.width_walls = byte_cell(grid, 4, i);
+        r.height = real_cell(grid, 5, i);
+        r.window_area = real_cell(grid, 6, i);
+        r.loss_factor = real_cell(grid, 7, i);
+        r.floor_flag = byte_cell(grid, 8, i);
+        r.ceiling_flag = byte_cell(grid, 9, i);
+        r.t_inside = real_cell(grid, 10, i);
+        r.t_outside = real_cell(grid, 11, i);
+        r.system_type = byte_cell(grid, 14, i);
+        r.circuit = calc::read_word_form(text_of(grid, 15, i));
+        r.pitch = real_cell(grid, 16, i);
+    }
+}
+
+void show_room_inputs() {
+    check_fits(room_count, "rooms");
+    string_grid& grid = *hfp->hsg_house;
+    grid.set_row_count(1);
+    grid.set_row_count(room_count + 1);
+    for (int i = 1; i <= room_count; ++i) {
+        const calc::room& r = rooms[i];
+        put(grid, 0, i, r.name);
+        put(grid, 1, i, calc::shown_general(r.length));
+        put(grid, 2, i, calc::shown_integer(r.length_walls));
+        put(grid, 3, i, calc::shown_general(r.width));
+        put(grid, 4, i, calc::shown_integer(r.width_walls));
+        put(grid, 5, i, calc::shown_general(r.height));
+        put(grid, 6, i, calc::shown_general(r.window_area));
+        put(grid, 7, i, calc::shown_general(r.loss_factor));
+        put(grid, 8, i, calc::shown_integer(r.floor_flag));
+        put(grid, 9, i, calc::shown_integer(r.ceiling_flag));
+        put(grid, 10, i, calc::shown_general(r.t_inside));
+        put(grid, 11, i, calc::shown_general(r.t_outside));
+        put(grid, 14, i, calc::shown_integer(r.system_type));
+        put(grid, 15, i, calc::shown_integer(r.circuit));
+        put(grid, 16, i, calc::shown_general(r.pitch));
+    }
+}
+
+void show_room_results() {
+    check_fits(room_count, "rooms");
+    string_grid& grid = *hfp->hsg_house;
+    for (int i = 1; i <= room_count; ++i) {
+        const calc::room& r = rooms[i];
+        put(grid, 12, i, calc::shown_fixed(r.heat_loss, 0));
+        put(grid, 13, i, calc::shown_fixed(r.heater_power, 0));
+        put(grid, 17, i, calc::shown_fixed(r.flow, 3));
+        put(grid, 18, i, calc::shown_fixed(r.section_flow, 3));
+        put(grid, 19, i, calc::shown_fixed(r.section_flow_lpm, 3));
+        put(grid, 20, i, calc::shown_integer(r.pipe_size));
+        put(grid, 21, i, calc::shown_fixed(r.velocity, 3));
+        put(grid, 22, i, calc::shown_fixed(r.specific_loss, 0));
+        put(grid, 23, i, calc::shown_fixed(r.pipe_length, 3));
+        put(grid, 24, i, calc::shown_fixed(r.head_loss, 3));
+    }
+}
+
+void show_pipe_catalogue() {
+    check_fits(pipe_count, "pipes");
+    string_grid& grid = *hfp->hsg_truba;
+    grid.set_row_count(1);
+    grid.set_row_count(pipe_count + 1);
+    for (int j = 1; j <= pipe_count; ++j) {
+        const calc::pipe& p = pipes[j];
+        put(grid, 0, j, calc::shown_integer(p.outer_mm));
+        put(grid, 1, j, calc::shown_fixed(p.wall_mm, 1));
+        put(grid, 4, j, calc::shown_fixed(p.roughness, 6));
+    }
+}
+
+void show_pipe_results() {
+    check_fits(pipe_count, "pipes");
+    string_grid& grid = *hfp->hsg_truba;
+    grid.set_row_count(pipe_count + 1);
+    for (int j = 1; j <= pipe_count; ++j) {
+        const calc::pipe& p = pipes[j];
+        put(grid, 0, j, calc::shown_integer(p.outer_mm));
+        put(grid, 1, j, calc::shown_fixed(p.wall_mm, 1));
+        put(grid, 2, j, calc::shown_fixed(p.inner_d, 4));
+        put(grid, 3, j, calc::shown_fixed(p.area, 6));
+        put(grid, 4, j, calc::shown_fixed(p.roughness, 6));
+        put(grid, 5, j, calc::shown_fixed(p.capacity, 3));
+        put(grid, 6, j, calc::shown_fixed(p.opt_velocity, 3));
+        put(grid, 7, j, calc::shown_fixed(p.opt_loss, 0));
+        put(grid, 8, j, calc::shown_fixed(p.total_length, 3));
+    }
+}
