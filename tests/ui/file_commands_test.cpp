@@ -1,0 +1,314 @@
+// The three commands of the file menu: the dialogs, the loads and the save,
+// and what every failure leaves behind.
+
+#include "command_fixture.h"
+#include "scripted_prompts.h"
+#include "ui/heating_primary.h"
+#include "ui/string_grid.h"
+
+#include <QAction>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A room line as the source-data file holds it.
+const char* const good_line =
+    "Зал:    5.00    1    4.00    1    2.70    2.000   1.00   1   1    20   -25   1    1   15\n";
+
+}  // namespace
+
+class file_commands_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        reset_globals();
+        folder_ = std::make_unique<working_folder>();
+        answers_ = std::make_unique<scripted_prompts>();
+        window_ = std::make_unique<thfp>();
+    }
+    void cleanup() {
+        window_.reset();
+        answers_.reset();
+        folder_.reset();
+    }
+
+    void each_dialog_keeps_its_own_path() {
+        const std::string house = folder_->copy_example("house.txt");
+        const std::string catalogue = folder_->copy_example("pipes.txt");
+        answers_->paths = {house, catalogue, folder_->path("copy.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(answers_->dialog_titles,
+                 std::vector<std::string>({"Open existing file", "Open existing file", "Save file as"}));
+        QCOMPARE(window_->hhod.file_name(), house);
+        QCOMPARE(window_->hpod.file_name(), catalogue);
+        QCOMPARE(window_->hhsd.file_name(), folder_->path("copy.txt"));
+        QCOMPARE(source_file_name, folder_->path("copy.txt"));
+        QCOMPARE(folder_->read("copy.txt"), folder_->read("house.txt"));
+        QCOMPARE(window_->hsg_truba->row_count(), 7);
+        QCOMPARE(window_->hsg_truba->cell(0, 6), QString("50"));
+        QCOMPARE(window_->hsg_truba->cell(1, 6), QString("4.0"));
+        QCOMPARE(window_->hsg_truba->cell(4, 6), QString("0.000007"));
+        QCOMPARE(window_->hsg_truba->cell(2, 6), QString());
+    }
+
+    void a_cancelled_dialog_changes_nothing_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("empty_answer");
+        const char* const names[] = {"open source", "save source", "open catalogue"};
+        for (int command = 0; command < 3; ++command) {
+            QTest::addRow("%s, cancel", names[command]) << command << false;
+            QTest::addRow("%s, empty path", names[command]) << command << true;
+        }
+    }
+
+    void a_cancelled_dialog_changes_nothing() {
+        QFETCH(int, command);
+        QFETCH(bool, empty_answer);
+        folder_->copy_example("zoq.pump");
+        answers_->paths = {folder_->copy_example("house.txt"), folder_->copy_example("pipes.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hsg_house->set_cell(0, 1, "typed, not saved:");
+        window_->hsg_house->set_cell(1, 1, "not even a number");
+        const QStringList house_before = grid_texts(*window_->hsg_house);
+        const QStringList truba_before = grid_texts(*window_->hsg_truba);
+        const std::string source_before = source_file_name;
+        const std::string file_before = folder_->read("house.txt");
+        const QStringList files_before = folder_->listing();
+        const std::uint16_t rooms_before = room_count;
+        const std::string first_name = rooms[1].name;
+
+        answers_->paths = {empty_answer ? std::optional<std::string>(std::string()) : std::nullopt};
+        QAction* const items[] = {window_->hmm_fso_, window_->hmm_fss_, window_->hmm_fpo_};
+        items[command]->trigger();
+
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(answers_->dialog_titles.size(), std::size_t(3));
+        QCOMPARE(grid_texts(*window_->hsg_house), house_before);
+        QCOMPARE(grid_texts(*window_->hsg_truba), truba_before);
+        QCOMPARE(source_file_name, source_before);
+        QCOMPARE(room_count, rooms_before);
+        QCOMPARE(rooms[1].name, first_name);
+        QCOMPARE(pipe_count, 6);
+        QCOMPARE(folder_->listing(), files_before);
+        QCOMPARE(folder_->read("house.txt"), file_before);
+        QCOMPARE(window_->hpod.file_name(), folder_->path("pipes.txt"));
+
+        // The next report still carries the loaded catalogue's name.
+        window_->hsg_house->set_cell(0, 1, "Гостиная:");
+        window_->hsg_house->set_cell(1, 1, "6");
+        window_->hmm_calc_rsvo_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QVERIFY(folder_->holds("house.txt_rad_pipes.txt.out"));
+    }
+
+    void opening_a_missing_file_keeps_the_grid_but_takes_the_path() {
+        folder_->copy_example("zoq.pump");
+        type_rooms();
+        const QStringList before = grid_texts(*window_->hsg_house);
+        room_count = 7;
+        answers_->paths = {folder_->path("nothing.txt")};
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>({"File not found"}));
+        QCOMPARE(source_file_name, folder_->path("nothing.txt"));
+        QCOMPARE(room_count, 7);
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+
+        // The accepted path names the next report.
+        window_->hmm_calc_rsvo_->trigger();
+        QVERIFY(folder_->holds("nothing.txt_rad_.out"));
+    }
+
+    void a_file_that_fails_half_way_leaves_the_grid_and_a_save_writes_the_grid() {
+        type_rooms();
+        const QStringList before = grid_texts(*window_->hsg_house);
+        folder_->write("bad.txt", std::string(good_line) + "Плохая:  x\n" + good_line);
+        answers_->paths = {folder_->path("bad.txt")};
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>({"Invalid input"}));
+        QCOMPARE(source_file_name, folder_->path("bad.txt"));
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+
+        // What is saved and read back is what the grid showed, not the rows
+        // read in part.
+        answers_->paths = {folder_->path("saved.txt"), folder_->path("saved.txt")};
+        window_->hmm_fss_->trigger();
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors.size(), std::size_t(1));
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    }
+
+    void save_then_open_gives_the_grid_back_at_the_files_decimals() {
+        type_rooms();
+        window_->hsg_house->set_cell(1, 1, "3.456");
+        window_->hsg_house->set_cell(10, 1, "21.4");
+        window_->hsg_house->set_cell(16, 1, "12.6");
+        window_->hsg_house->set_cell(11, 2, "1e1");
+        const QStringList before = grid_texts(*window_->hsg_house);
+        answers_->paths = {folder_->path("house.txt")};
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        // The save changes neither the grid nor the values just read.
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+        QCOMPARE(rooms[1].length, 3.456);
+        QCOMPARE(rooms[1].pitch, 12.6);
+
+        answers_->paths = {folder_->path("house.txt")};
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(room_count, 2);
+        const string_grid& house = *window_->hsg_house;
+        QCOMPARE(house.cell(1, 1), QString("3.46"));
+        QCOMPARE(house.cell(10, 1), QString("21"));
+        QCOMPARE(house.cell(16, 1), QString("13"));
+        QCOMPARE(house.cell(11, 2), QString("10"));
+        QCOMPARE(house.cell(0, 2), QString("Room 2:"));
+        QCOMPARE(house.cell(5, 2), QString("2.7"));
+        QCOMPARE(house.cell(14, 2), QString("1"));
+    }
+
+    void a_save_with_a_bad_cell_writes_nothing_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty real") << 1 << "\"\" is an invalid float";
+        QTest::newRow("empty byte") << 2 << "\"\" is an invalid integer";
+        QTest::newRow("empty word") << 15 << "\"\" is an invalid integer";
+    }
+
+    void a_save_with_a_bad_cell_writes_nothing() {
+        QFETCH(int, column);
+        QFETCH(QString, message);
+        folder_->copy_example("zoq.pump");
+        folder_->write("old.txt", "earlier contents\n");
+        type_rooms();
+        window_->hsg_house->set_cell(column, 2, "");
+        const QStringList before = grid_texts(*window_->hsg_house);
+        answers_->paths = {folder_->path("new.txt"), folder_->path("old.txt")};
+        window_->hmm_fss_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>(2, message.toStdString()));
+        QVERIFY(!folder_->holds("new.txt"));
+        QCOMPARE(folder_->read("old.txt"), std::string("earlier contents\n"));
+        QCOMPARE(source_file_name, folder_->path("old.txt"));
+        QCOMPARE(room_count, 2);
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    }
+
+    void a_save_replaces_a_file_and_an_empty_grid_empties_it() {
+        folder_->write("house.txt", std::string(200, 'x'));
+        type_rooms();
+        answers_->paths = {folder_->path("house.txt")};
+        window_->hmm_fss_->trigger();
+        const std::string saved = folder_->read("house.txt");
+        QCOMPARE(saved.substr(0, 7), std::string("Room 1:"));
+        QVERIFY(saved.find('x') == std::string::npos);
+
+        window_->hsg_house->set_row_count(1);
+        answers_->paths = {folder_->path("house.txt")};
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(room_count, 0);
+        QCOMPARE(folder_->read("house.txt"), std::string());
+
+        // An empty file opens into a grid of the title row only.
+        type_rooms();
+        answers_->paths = {folder_->path("house.txt")};
+        window_->hmm_fso_->trigger();
+        QCOMPARE(room_count, 0);
+        QCOMPARE(window_->hsg_house->row_count(), 1);
+    }
+
+    void a_save_into_a_missing_folder_fails_and_keeps_the_grid() {
+        type_rooms();
+        const QStringList before = grid_texts(*window_->hsg_house);
+        const QStringList files_before = folder_->listing();
+        answers_->paths = {folder_->path("no such folder/house.txt")};
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>({"File not found"}));
+        QCOMPARE(source_file_name, folder_->path("no such folder/house.txt"));
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+        QCOMPARE(folder_->listing(), files_before);
+    }
+
+    void opening_after_a_calculation_empties_the_computed_columns() {
+        folder_->copy_example("zoq.pump");
+        answers_->paths = {folder_->copy_example("house.txt"), folder_->copy_example("pipes.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hmm_calc_rsvo_->trigger();
+        QCOMPARE(answers_->messages.size(), std::size_t(1));
+        QCOMPARE(window_->hsg_house->cell(12, 10), QString("0"));
+        QVERIFY(!window_->hsg_truba->cell(8, 1).isEmpty());
+
+        // The same file and the same catalogue, so the row counts stay.
+        answers_->paths = {folder_->path("house.txt"), folder_->path("pipes.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        const string_grid& house = *window_->hsg_house;
+        QCOMPARE(house.row_count(), 11);
+        for (int row = 1; row <= 10; ++row) {
+            QVERIFY(!house.cell(0, row).isEmpty());
+            QVERIFY(!house.cell(16, row).isEmpty());
+            for (int column : {12, 13, 17, 18, 19, 20, 21, 22, 23, 24})
+                QCOMPARE(house.cell(column, row), QString());
+        }
+        const string_grid& truba = *window_->hsg_truba;
+        QCOMPARE(truba.row_count(), 7);
+        for (int row = 1; row <= 6; ++row) {
+            for (int column : {0, 1, 4})
+                QVERIFY(!truba.cell(column, row).isEmpty());
+            for (int column : {2, 3, 5, 6, 7, 8})
+                QCOMPARE(truba.cell(column, row), QString());
+        }
+    }
+
+    void a_catalogue_that_fails_still_names_the_next_report_data() {
+        QTest::addColumn<QString>("contents");  // empty: no such file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QString() << "File not found";
+        QTest::newRow("bad number") << "16 2.0 0.000007\n20.0 2.0 0.000007\n" << "Invalid input";
+    }
+
+    void a_catalogue_that_fails_still_names_the_next_report() {
+        QFETCH(QString, contents);
+        QFETCH(QString, message);
+        folder_->copy_example("zoq.pump");
+        if (!contents.isEmpty())
+            folder_->write("failing.txt", contents.toStdString());
+        answers_->paths = {folder_->copy_example("house.txt"), folder_->copy_example("pipes.txt"),
+                           folder_->path("failing.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        const QStringList truba_before = grid_texts(*window_->hsg_truba);
+        window_->hmm_fpo_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>({message.toStdString()}));
+        QCOMPARE(grid_texts(*window_->hsg_truba), truba_before);
+        QCOMPARE(window_->hpod.file_name(), folder_->path("failing.txt"));
+
+        window_->hmm_calc_svotp_->trigger();
+        QCOMPARE(answers_->errors.size(), std::size_t(1));
+        QVERIFY(folder_->holds("house.txt_tp_failing.txt.out"));
+    }
+
+private:
+    void type_rooms() {
+        window_->hsg_house->set_row_count(3);
+        type_room(*window_->hsg_house, 1, example_room_1);
+        type_room(*window_->hsg_house, 2, example_room_2);
+    }
+
+    std::unique_ptr<working_folder> folder_;
+    std::unique_ptr<scripted_prompts> answers_;
+    std::unique_ptr<thfp> window_;
+};
+
+QTEST_MAIN(file_commands_test)
+#include "file_commands_test.moc"
