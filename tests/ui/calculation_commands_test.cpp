@@ -2,7 +2,6 @@
 // to the refilled grids, the report and the message.
 
 #include "command_fixture.h"
-#include "scripted_prompts.h"
 #include "ui/heating_primary.h"
 #include "ui/labeled_edit.h"
 #include "ui/string_grid.h"
@@ -26,16 +25,12 @@ class calculation_commands_test : public QObject {
 
 private slots:
     void init() {
-        reset_globals();
-        folder_ = std::make_unique<working_folder>();
-        answers_ = std::make_unique<scripted_prompts>();
-        window_ = std::make_unique<thfp>();
+        session_ = std::make_unique<command_session>();
+        folder_ = &session_->folder;
+        answers_ = &session_->answers;
+        window_ = &session_->window;
     }
-    void cleanup() {
-        window_.reset();
-        answers_.reset();
-        folder_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void the_radiator_command_runs_the_worked_example_end_to_end() {
         folder_->copy_example("zoq.pump");
@@ -270,7 +265,7 @@ private slots:
         folder_->copy_example("zoq.pump");
         type_two_rooms();
         window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->hsg_house->set_cursor(11, 1);
         window_->hsg_house->setFocus();
         QTest::keyClicks(window_->hsg_house, "-");
@@ -330,9 +325,10 @@ private:
         return texts;
     }
 
-    std::unique_ptr<working_folder> folder_;
-    std::unique_ptr<scripted_prompts> answers_;
-    std::unique_ptr<thfp> window_;
+    std::unique_ptr<command_session> session_;
+    working_folder* folder_ = nullptr;
+    scripted_prompts* answers_ = nullptr;
+    thfp* window_ = nullptr;
 };
 
 QTEST_MAIN(calculation_commands_test)

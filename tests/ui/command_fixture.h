@@ -4,6 +4,7 @@
 // live there), fresh globals and a window, and snapshots of the grids.
 
 #include "calc/records.h"
+#include "scripted_prompts.h"
 #include "ui/heating_primary.h"
 #include "ui/string_grid.h"
 
@@ -63,6 +64,17 @@ inline void reset_globals() {
     pipe_count = 0;
     source_file_name.clear();
 }
+
+// One test's world: its folder, the scripted user and a fresh window over
+// fresh globals.
+struct command_session {
+    struct fresh_globals {
+        fresh_globals() { reset_globals(); }
+    } globals;  // first, so that the window starts on them
+    working_folder folder;
+    scripted_prompts answers;
+    thfp window;
+};
 
 // Every text of a grid, title row included, row by row.
 inline QStringList grid_texts(const string_grid& grid) {

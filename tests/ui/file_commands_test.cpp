@@ -2,7 +2,6 @@
 // and what every failure leaves behind.
 
 #include "command_fixture.h"
-#include "scripted_prompts.h"
 #include "ui/heating_primary.h"
 #include "ui/string_grid.h"
 
@@ -25,16 +24,12 @@ class file_commands_test : public QObject {
 
 private slots:
     void init() {
-        reset_globals();
-        folder_ = std::make_unique<working_folder>();
-        answers_ = std::make_unique<scripted_prompts>();
-        window_ = std::make_unique<thfp>();
+        session_ = std::make_unique<command_session>();
+        folder_ = &session_->folder;
+        answers_ = &session_->answers;
+        window_ = &session_->window;
     }
-    void cleanup() {
-        window_.reset();
-        answers_.reset();
-        folder_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void each_dialog_keeps_its_own_path() {
         const std::string house = folder_->copy_example("house.txt");
@@ -305,9 +300,10 @@ private:
         type_room(*window_->hsg_house, 2, example_room_2);
     }
 
-    std::unique_ptr<working_folder> folder_;
-    std::unique_ptr<scripted_prompts> answers_;
-    std::unique_ptr<thfp> window_;
+    std::unique_ptr<command_session> session_;
+    working_folder* folder_ = nullptr;
+    scripted_prompts* answers_ = nullptr;
+    thfp* window_ = nullptr;
 };
 
 QTEST_MAIN(file_commands_test)
