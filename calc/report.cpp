@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/calc_system.h"
+#include "calc/room_line.h"
 
 namespace calc {
 
@@ -15,21 +16,7 @@ namespace {
 std::uint16_t rows_in_table(std::uint16_t count) { return std::min(count, max_entries); }
 
 void write_echo_line(const room& r, double t_return, double t_supply) {
-    write_text(report_file, r.name);
-    write_real(report_file, r.length, 8, 2);
-    write_integer(report_file, r.length_walls, 5);
-    write_real(report_file, r.width, 8, 2);
-    write_integer(report_file, r.width_walls, 5);
-    write_real(report_file, r.height, 8, 2);
-    write_real(report_file, r.window_area, 9, 3);
-    write_real(report_file, r.loss_factor, 7, 2);
-    write_integer(report_file, r.floor_flag, 4);
-    write_integer(report_file, r.ceiling_flag, 4);
-    write_real(report_file, r.t_inside, 6, 0);
-    write_real(report_file, r.t_outside, 6, 0);
-    write_integer(report_file, r.system_type, 4);
-    write_integer(report_file, r.circuit, 5);
-    write_real(report_file, r.pitch, 5, 0);
+    write_room_inputs(report_file, r);
     write_real(report_file, t_return, 5, 0);
     write_real(report_file, t_supply, 5, 0);
     end_line(report_file);
