@@ -10,7 +10,6 @@
 #include "ui/heating_primary.h"
 #include "ui/user_prompts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -112,12 +111,3 @@ void bm_open_source_8192_rooms(benchmark::State& state) {
 BENCHMARK(bm_open_source_8192_rooms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "ui/grid_transfers.h"
 #include "ui/heating_primary.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -70,12 +69,3 @@ void bm_read_rooms_grid(benchmark::State& state) {
 BENCHMARK(bm_read_rooms_grid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
