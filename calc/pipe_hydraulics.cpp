@@ -65,7 +65,10 @@ void solve_pipe(pipe& p, double rho, double nu, double r_opt, std::vector<double
     double lo = 0.0;
     double hi = p.opt_velocity;
 
-    while (p.opt_loss < r_opt) {
+    // An infinite velocity is as far as growth can go: a loss still below
+    // r_opt there (a negative density with a negative r_opt gives -inf)
+    // would otherwise repeat the same step for ever.
+    while (p.opt_loss < r_opt && std::isfinite(p.opt_velocity)) {
         lo = p.opt_velocity;
         hi = 2.0 * p.opt_velocity;
         p.opt_velocity = (lo + hi) * 0.5;

@@ -8,6 +8,7 @@
 
 #include "calc/calc_core.h"
 #include "calc/pipe_search.h"
+#include "child_process.h"
 #include "test_figures.h"
 
 namespace {
@@ -318,6 +319,31 @@ TEST(pipe_search, huge_optimal_loss_ends) {
         EXPECT_LT(std::fabs(p.opt_loss - r_opt) / r_opt, 1e-12) << r_opt;
         EXPECT_EQ(p.opt_loss, loss_at(p, p.opt_velocity, rho, nu));
     }
+}
+
+TEST(pipe_search, growth_towards_minus_infinity_ends) {
+    // Water of a mean temperature far below zero (about -2000 degC or less)
+    // has a negative density, so every loss is negative; with a negative
+    // optimal loss the loss then falls further below it at every growth step,
+    // down to -inf at an infinite velocity.  The search runs in a child that an
+    // alarm ends, so that an endless search fails instead of hanging.
+    constexpr double negative_rho = -4455.0;
+    constexpr double negative_r_opt = -250.0;
+    const int result = run_in_child([] {
+        ::alarm(10);
+        calc::pipe p = catalogue_pipe(20, 2.0, 0.00001);
+        calc::solve_pipe(p, negative_rho, nu, negative_r_opt);
+        return 0;
+    });
+    ASSERT_EQ(result, 0) << "the search did not end";
+
+    calc::pipe p = catalogue_pipe(20, 2.0, 0.00001);
+    std::vector<double> evaluated;
+    calc::solve_pipe(p, negative_rho, nu, negative_r_opt, &evaluated);
+    EXPECT_LT(evaluated.size(), 5000u);
+    EXPECT_EQ(p.opt_velocity, inf);
+    EXPECT_EQ(p.opt_loss, -inf);
+    EXPECT_EQ(p.capacity, inf);
 }
 
 TEST(pipe_search, infinite_optimal_loss_ends) {
