@@ -28,7 +28,7 @@ constexpr int double_digits = 17;
 constexpr int extended_digits = 21;
 
 // Reads the mantissa digits and exponent of a to_chars scientific text
-// ("d.ddde+XX"), dropping trailing zeros.
+// ("d.ddde+XX"), all of them.
 void take_scientific(const char* first, const char* last, digit_string& out) {
     out.n = 0;
     const char* p = first;
@@ -41,6 +41,47 @@ void take_scientific(const char* first, const char* last, digit_string& out) {
     int e = 0;
     for (; p != last; ++p) e = e * 10 + (*p - '0');
     out.exp = negative_exp ? -e : e;
+}
+
+// Whether the exact decimal expansion of `magnitude` (finite, non-zero) has at
+// most `limit` significant digits.  magnitude = m * 2^e with m odd: below 1 its
+// digits are those of m * 5^-e, above they are those of m * 2^e less its
+// factors of 10.
+template <typename Real>
+bool has_at_most_digits(Real magnitude, int mantissa_bits, int limit) {
+    int e = 0;
+    const Real fraction = std::frexp(magnitude, &e);
+    std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissa_bits));
+    e -= mantissa_bits;
+    while ((m & 1u) == 0) {
+        m >>= 1;
+        ++e;
+    }
+    unsigned __int128 bound = 1;
+    for (int i = 0; i < limit; ++i) bound *= 10;
+    unsigned __int128 n = m;
+    unsigned factor = 5;
+    long long times = -static_cast<long long>(e);
+    if (e >= 0) {
+        long long twos = e;
+        while (twos > 0 && n % 5 == 0) {
+            n /= 5;
+            --twos;
+        }
+        factor = 2;
+        times = twos;
+    }
+    for (long long i = 0; i < times && n < bound; ++i) n *= factor;
+    return n < bound;
+}
+
+// Only a value whose exact digits are fewer than the string's length loses
+// the zeros at the end; rounding to the length may also end in zeros, and
+// those stay digits of the string.
+template <typename Real>
+void drop_zeros_of_short_value(Real magnitude, int mantissa_bits, int limit, digit_string& out) {
+    if (out.n == 0 || out.d[out.n - 1] != '0') return;
+    if (!has_at_most_digits(magnitude, mantissa_bits, limit)) return;
     while (out.n > 0 && out.d[out.n - 1] == '0') --out.n;
 }
 
@@ -57,6 +98,7 @@ void double_digits_of(double value, digit_string& out) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, double_digits - 1);
     take_scientific(buffer, result.ptr, out);
+    drop_zeros_of_short_value(magnitude, std::numeric_limits<double>::digits, double_digits, out);
 }
 
 void extended_digits_of(long double value, digit_string& out) {
@@ -70,6 +112,7 @@ void extended_digits_of(long double value, digit_string& out) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, extended_digits - 1);
     take_scientific(buffer, result.ptr, out);
+    drop_zeros_of_short_value(magnitude, std::numeric_limits<long double>::digits, extended_digits, out);
 }
 
 // Keeps the first `keep` digits, rounding half away from zero.  A dropped 4
