@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -28,19 +29,89 @@ constexpr int double_digits = 17;
 constexpr int extended_digits = 21;
 
 // Reads the mantissa digits and exponent of a to_chars scientific text
-// ("d.ddde+XX"), dropping trailing zeros.
+// ("d.ddde+XX"), all of them.
 void take_scientific(const char* first, const char* last, digit_string& out) {
-    out.n = 0;
+    // A local count: a store through out.d may alias out.n.
+    int n = 0;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p) {
-        if (*p != '.') out.d[out.n++] = *p;
+        if (*p != '.') out.d[n++] = *p;
     }
+    out.n = n;
     ++p;  // 'e'
     const bool negative_exp = *p == '-';
     ++p;
     int e = 0;
     for (; p != last; ++p) e = e * 10 + (*p - '0');
     out.exp = negative_exp ? -e : e;
+}
+
+// A finite, non-zero magnitude as m * 2^e, read from its bits.
+struct binary_value {
+    std::uint64_t m;
+    int e;
+};
+
+binary_value binary_of(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) return {fraction, -1074};
+    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// The x87 format: a 64-bit mantissa with its integer bit, then 15 bits of
+// biased exponent.
+binary_value binary_of(long double magnitude) {
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    std::uint64_t mantissa = 0;
+    std::uint16_t biased = 0;
+    std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+    std::memcpy(&biased, reinterpret_cast<const unsigned char*>(&magnitude) + sizeof mantissa, sizeof biased);
+    biased &= 0x7FFF;
+    return {mantissa, (biased == 0 ? 1 : biased) - 16383 - 63};
+}
+
+// Whether the exact decimal expansion of `magnitude` (finite, non-zero) has at
+// most `limit` (at most 21) significant digits.  magnitude = m * 2^e with m
+// odd: below 1 its digits are those of m * 5^-e, above they are those of
+// m * 2^e less its factors of 10.
+template <int limit, typename Real>
+bool has_at_most_digits(Real magnitude) {
+    constexpr unsigned __int128 bound = [] {
+        unsigned __int128 power = 1;
+        for (int i = 0; i < limit; ++i) power *= 10;
+        return power;
+    }();
+    auto [m, e] = binary_of(magnitude);
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    e += zeros;
+    if (e >= 0) {
+        int twos = e;
+        while (twos > 0 && m % 5 == 0) {
+            m /= 5;
+            --twos;
+        }
+        // 10^21 < 2^70: a longer product has too many digits.
+        if (std::bit_width(m) + twos > 70) return false;
+        return (static_cast<unsigned __int128>(m) << twos) < bound;
+    }
+    unsigned __int128 n = m;
+    for (int fives = -e; fives > 0; --fives) {
+        n *= 5;
+        if (n >= bound) return false;
+    }
+    return n < bound;
+}
+
+// Only a value whose exact digits are fewer than the string's length loses
+// the zeros at the end; rounding to the length may also end in zeros, and
+// those stay digits of the string.
+template <int limit, typename Real>
+void drop_zeros_of_short_value(Real magnitude, digit_string& out) {
+    if (out.n == 0 || out.d[out.n - 1] != '0') return;
+    if (!has_at_most_digits<limit>(magnitude)) return;
     while (out.n > 0 && out.d[out.n - 1] == '0') --out.n;
 }
 
@@ -57,6 +128,7 @@ void double_digits_of(double value, digit_string& out) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, double_digits - 1);
     take_scientific(buffer, result.ptr, out);
+    drop_zeros_of_short_value<double_digits>(magnitude, out);
 }
 
 void extended_digits_of(long double value, digit_string& out) {
@@ -70,6 +142,7 @@ void extended_digits_of(long double value, digit_string& out) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::scientific, extended_digits - 1);
     take_scientific(buffer, result.ptr, out);
+    drop_zeros_of_short_value<extended_digits>(magnitude, out);
 }
 
 // Keeps the first `keep` digits, rounding half away from zero.  A dropped 4

@@ -55,6 +55,9 @@ string_grid::string_grid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setStretchLastSection(false);
+    // A double-click on a column border leaves the width as it is: only a
+    // drag sizes a column.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     set_editable(false);
@@ -175,6 +178,10 @@ void string_grid::commit_pending_edit() {
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void string_grid::keyboardSearch(const QString&) {
+    // Typing never moves the cursor to a row that starts with the typed text.
 }
 
 void string_grid::mousePressEvent(QMouseEvent* event) {

@@ -58,6 +58,8 @@ public:
     // Whether a cell editor is open.
     bool editing() const { return state() == QAbstractItemView::EditingState; }
 
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -74,26 +74,49 @@ TEST(real_field_text, halves_round_away_from_zero_and_zero_decimals_write_no_poi
 
 // The first dropped digit 4 rounds up only for digit strings that stand for a
 // value just below a half: 4, then 9s, an 8 or 9 last-but-one, three or more
-// digits after the 4.
+// digits after the 4.  The string is the value's 17 digits, zeros included,
+// unless the value itself has fewer digits.
 TEST(real_field_text, dropped_four_rounds_up_only_below_a_half) {
     const field_case cases[] = {
         {1.00499999999999989, 0, 2, "1.01"},  // 10049999999999999
-        {1.004999, 0, 2, "1.01"},             // 1004999: three digits, 9 last-but-one
-        {1.00499, 0, 2, "1.00"},              // 100499: only two digits after the 4
-        {1.0049999989, 0, 2, "1.01"},         // 10049999989: 8 last-but-one, 9s between
-        {1.004985, 0, 2, "1.01"},             // 1004985
+        {1.0049999999999992, 0, 2, "1.01"},   // 10049999999999992
+        {1.0049999999999988, 0, 2, "1.01"},   // 10049999999999988: 8 last-but-one
+        {1.0049999999999977, 0, 2, "1.00"},   // 10049999999999977: 7 last-but-one
+        {1.00499, 0, 2, "1.00"},              // 10049900000000000
         {1.004989, 0, 2, "1.00"},             // 10049889999999999: an 8 between
-        {1.0049979, 0, 2, "1.00"},            // 10049979: 7 last-but-one
         {1.0049999000000001, 0, 2, "1.00"},   // 10049999000000001: 0 last-but-one
         {1.0045, 0, 2, "1.00"},               // 10044999999999999: a 4 between
         {0.14, 0, 1, "0.1"},                  // 14000000000000001
-        {0.004999, 0, 2, "0.01"},             // 4999: the 4 is the first digit
-        {-0.004999, 0, 2, "-0.01"},
+        {0.0049999999999999992, 0, 2, "0.01"},  // 49999999999999992: the 4 is the first digit
+        {-0.0049999999999999992, 0, 2, "-0.01"},
         {0.00499, 0, 2, "0.00"},
+        // Rounding to 17 digits leaves zeros at the end: they stay digits of
+        // the string, so these lie well below the half and round down.
+        {1.004999, 0, 2, "1.00"},             // 10049990000000000
+        {1.0049999989, 0, 2, "1.00"},         // 10049999989000000
+        {1.004985, 0, 2, "1.00"},             // 10049850000000000
+        {0.004999, 0, 2, "0.00"},             // 49990000000000000
+        {-0.004999, 0, 2, "-0.00"},
+        {0.124999, 0, 2, "0.12"},             // 12499900000000000
+        {33.57744999999985, 0, 4, "33.5774"}, // 33577449999999850
+        {9591.404999999997, 0, 2, "9591.40"}, // 95914049999999970
+        // A value with fewer digits keeps exactly its digits.
+        {0.49951171875, 0, 3, "0.500"},       // 49951171875
+        {0.4375, 0, 1, "0.4"},                // 4375
     };
     for (const field_case& c : cases) {
         EXPECT_EQ(field(c.value, c.width, c.decimals), c.text) << c.value;
     }
+}
+
+TEST(real_field_text, extended_string_keeps_its_trailing_zeros_too) {
+    // 100.04999L to 21 digits is 100049990000000000000, not its exact value.
+    EXPECT_EQ(extended_field(100.04999L, 0, 1), "100.0");
+    EXPECT_EQ(extended_field(-101.04999L, 0, 1), "-101.0");
+    // 21 digits 100499999999999999996: a value just below the half.
+    EXPECT_EQ(extended_field(1.005L, 0, 2), "1.01");
+    // Exact with fewer digits: 1.0625 keeps 10625.
+    EXPECT_EQ(extended_field(1.0625L, 0, 3), "1.063");
 }
 
 TEST(real_field_text, text_longer_than_width_is_never_cut) {

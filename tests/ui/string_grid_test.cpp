@@ -3,6 +3,8 @@
 #include "ui/string_grid.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
@@ -130,6 +132,36 @@ private slots:
         QVERIFY(!grid_->editing());
         grid_->commit_pending_edit();
         QCOMPARE(grid_->cell(0, 1), QString());
+    }
+
+    void typing_in_a_read_only_grid_leaves_the_cursor_where_it_is() {
+        grid_->set_editable(false);
+        grid_->set_row_count(4);
+        const char* const sizes[] = {"16", "20", "50"};
+        for (int r = 1; r <= 3; ++r)
+            grid_->set_cell(0, r, sizes[r - 1]);
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        grid_->setFocus();
+        QTest::keyClicks(grid_.get(), "5");
+        QCOMPARE(grid_->cursor_row(), 1);
+        QTest::keyClicks(grid_.get(), "20");
+        QCOMPARE(grid_->cursor_row(), 1);
+    }
+
+    void a_double_click_on_a_column_border_keeps_its_width() {
+        grid_->set_column_sizing(true);
+        grid_->set_row_count(2);
+        grid_->set_column_width(0, 40);
+        grid_->set_cell(0, 1, "a text far wider than forty pixels");
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        QHeaderView* titles = grid_->horizontalHeader();
+        QSignalSpy handle_clicks(titles, &QHeaderView::sectionHandleDoubleClicked);
+        const QPoint border(titles->sectionViewportPosition(0) + titles->sectionSize(0) - 1, titles->height() / 2);
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, border);
+        QCOMPARE(handle_clicks.count(), 1);  // the border was hit
+        QCOMPARE(grid_->column_width(0), 40);
     }
 
     void committing_without_an_open_editor_changes_nothing() {
