@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/text_file.h"
+#include "child_process.h"
 
 namespace {
 
@@ -567,12 +568,25 @@ TEST_F(text_file_test, name_on_the_path_that_is_not_a_directory_is_access_denied
 }
 
 TEST_F(text_file_test, writing_into_a_read_only_directory_is_access_denied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::create_directory(dir_ / "locked");
-    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    text_file file;
-    expect_io_error([&] { calc::open_for_writing(file, path("locked/output")); }, 5, "Access denied");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string target = path("locked/output");
+    // The superuser's access overrides would hide the refusal: the check runs
+    // as an ordinary user.
+    const int result = run_in_child(
+        [&] {
+            text_file file;
+            try {
+                calc::open_for_writing(file, target);
+            } catch (const calc::io_error& e) {
+                return e.code() == 5 && std::string(e.what()) == "Access denied" ? 0 : 2;
+            }
+            return 1;
+        },
+        true);
     fs::permissions(dir_ / "locked", fs::perms::owner_all);
+    EXPECT_EQ(result, 0);
 }
 
 // sysfs refuses new files to everyone, the superuser included.
