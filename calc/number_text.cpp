@@ -117,33 +117,24 @@ void drop_zeros_of_short_value(Real magnitude, digit_string& out) {
 
 // The digits of |value| correctly rounded (ties to even) to `significant`
 // digits; to_chars is exact and ignores the global locale.
-void double_digits_of(double value, digit_string& out) {
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) {
-        out.n = 0;
-        out.exp = 0;
-        return;
-    }
-    char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, double_digits - 1);
-    take_scientific(buffer, result.ptr, out);
-    drop_zeros_of_short_value<double_digits>(magnitude, out);
-}
-
-void extended_digits_of(long double value, digit_string& out) {
-    const long double magnitude = std::fabs(value);
-    if (magnitude == 0.0L) {
+template <int significant, typename Real>
+void digits_of(Real value, digit_string& out) {
+    const Real magnitude = std::fabs(value);
+    if (magnitude == 0) {
         out.n = 0;
         out.exp = 0;
         return;
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, extended_digits - 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, significant - 1);
     take_scientific(buffer, result.ptr, out);
-    drop_zeros_of_short_value<extended_digits>(magnitude, out);
+    drop_zeros_of_short_value<significant>(magnitude, out);
 }
+
+void double_digits_of(double value, digit_string& out) { digits_of<double_digits>(value, out); }
+
+void extended_digits_of(long double value, digit_string& out) { digits_of<extended_digits>(value, out); }
 
 // Keeps the first `keep` digits, rounding half away from zero.  A dropped 4
 // rounds up as well when the digits after it are 9s up to an 8 or 9 in the
