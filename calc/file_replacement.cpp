@@ -72,15 +72,10 @@ std::string reserve_name_beside(const std::string& target) {
 }
 
 void write_through_layer(const std::string& path, const std::function<void(text_file&)>& write_contents) {
-    text_file file;
-    try {
-        open_for_writing(file, path);
-        write_contents(file);
-        close_file(file);
-    } catch (...) {
-        abandon_file(file);
-        throw;
-    }
+    text_file file;  // released by its destructor when a step fails
+    open_for_writing(file, path);
+    write_contents(file);
+    close_file(file);
 }
 
 // The contents must be on the disk before the rename makes them the file, or a

@@ -23,13 +23,6 @@ struct design_point {
     double system_coeff;
 };
 
-// Releases the catalogue's handle when the check ends with an error; the normal
-// path closes it itself.
-struct catalogue_guard {
-    text_file& file;
-    ~catalogue_guard() { abandon_file(file); }
-};
-
 // s(Q) - p(Q) in extended precision, each product and quotient left to right,
 // rounded to double once when stored.
 double balance_at(const design_point& point, double slope, double max_flow, double q) {
@@ -107,9 +100,8 @@ void process_pump(text_file& catalogue, const design_point& point, pump& p) {
 
 void select_pump(double rho, double q_design, double dp_design) {
     const auto pumps = std::make_unique<pump_mix>();
-    text_file catalogue;
+    text_file catalogue;  // released by its destructor when the check fails
     open_for_reading(catalogue, pump_catalogue_name);
-    catalogue_guard guard{catalogue};
 
     std::uint16_t entry_count = 0;
     end_line(report_file);

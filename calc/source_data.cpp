@@ -49,23 +49,19 @@ void load_building(building& rooms, std::uint16_t& room_count, const std::string
     text_file file;
     open_for_reading(file, path);
 
-    try {
-        table_load<building> load(rooms, room_count, "The source-data file holds more than 8192 rooms");
-        while (!at_end_of_file(file)) {
-            room& r = load.begin_entry();
-            r.name.clear();
-            while (!at_end_of_line(file)) {
-                const unsigned char c = read_char(file);
-                r.name.push_back(static_cast<char>(c));
-                if (c == ':') read_values(file, r);
-            }
-            skip_line(file);
+    // On an error the file's destructor releases it.
+    table_load<building> load(rooms, room_count, "The source-data file holds more than 8192 rooms");
+    while (!at_end_of_file(file)) {
+        room& r = load.begin_entry();
+        r.name.clear();
+        while (!at_end_of_line(file)) {
+            const unsigned char c = read_char(file);
+            r.name.push_back(static_cast<char>(c));
+            if (c == ':') read_values(file, r);
         }
-        close_file(file);
-    } catch (...) {
-        abandon_file(file);
-        throw;
+        skip_line(file);
     }
+    close_file(file);
 }
 
 }  // namespace calc

@@ -108,8 +108,7 @@ void put_field(text_file& file, std::string_view text, int width) {
     put_bytes(file, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
-// Skips the bytes 0 to 32 before a number token; false when the file ends.
-bool skip_separators(text_file& file) {
+bool skip_separator_bytes(text_file& file) {
     while (has_byte(file)) {
         if (file.block[file.position] > last_separator) return true;
         ++file.position;
@@ -216,9 +215,14 @@ void skip_line(text_file& file) {
     }
 }
 
+bool skip_separators(text_file& file) {
+    require_reading(file);
+    return skip_separator_bytes(file);
+}
+
 std::uint64_t read_integer(text_file& file) {
     require_reading(file);
-    if (!skip_separators(file)) return 0;
+    if (!skip_separator_bytes(file)) return 0;
     const std::optional<std::uint64_t> value = parse_integer_token(read_token(file));
     if (!value) throw io_error_from_code(106);
     return *value;
@@ -227,7 +231,7 @@ std::uint64_t read_integer(text_file& file) {
 long double read_real(text_file& file) {
     require_reading(file);
     if (!has_byte(file)) throw io_error_from_code(106);
-    if (!skip_separators(file)) return 0.0L;
+    if (!skip_separator_bytes(file)) return 0.0L;
     const std::optional<long double> value = parse_real_token(read_token(file));
     if (!value) throw io_error_from_code(106);
     return *value;
@@ -247,12 +251,12 @@ void write_integer(text_file& file, long long value, int width) {
 
 void write_real(text_file& file, double value, int width, int decimals) {
     require_writing(file);
-    put_field(file, real_field_text(value, width, decimals, real_precision::double_precision), width);
+    put_field(file, real_field_text(value, width, decimals, real_precision::double_precision), 0);
 }
 
 void write_real(text_file& file, long double value, int width, int decimals) {
     require_writing(file);
-    put_field(file, real_field_text(value, width, decimals, real_precision::extended), width);
+    put_field(file, real_field_text(value, width, decimals, real_precision::extended), 0);
 }
 
 void write_char(text_file& file, unsigned char byte, int width) {

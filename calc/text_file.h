@@ -41,6 +41,9 @@ bool at_end_of_file(text_file& file);
 bool at_end_of_line(text_file& file);
 unsigned char read_char(text_file& file);
 void skip_line(text_file& file);
+// Moves past the bytes 0 to 32 that separate numbers, as a number read does
+// before its token; false when no byte is left after them.
+bool skip_separators(text_file& file);
 std::uint64_t read_integer(text_file& file);
 long double read_real(text_file& file);
 
