@@ -98,8 +98,7 @@ void solve_pipe(pipe& p, double rho, double nu, double r_opt, std::vector<double
 }
 
 void calc_pipe_mix(pipe_mix& pipes, std::uint16_t pipe_count, double rho, double nu, double r_opt) {
-    const std::size_t last = pipe_count < max_entries ? pipe_count : max_entries;
-    for (std::size_t i = 1; i <= last; ++i) solve_pipe(pipes[i], rho, nu, r_opt);
+    for (std::size_t i = 1; i <= rows_in_table(pipe_count); ++i) solve_pipe(pipes[i], rho, nu, r_opt);
 }
 
 }  // namespace calc

@@ -13,6 +13,10 @@ namespace calc {
 inline constexpr std::size_t table_size = 8193;
 inline constexpr std::uint16_t max_entries = 8192;
 
+// Rows 1..count of a table, capped at its capacity: a larger count would
+// reach past the table's end.
+inline std::size_t rows_in_table(std::uint16_t count) { return count < max_entries ? count : max_entries; }
+
 struct room {
     std::string name;               // ends with ':' by convention
     double length = 0;              // m

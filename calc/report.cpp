@@ -1,8 +1,7 @@
 #include "calc/report.h"
 
-#include <algorithm>
-
 #include "calc/calc_system.h"
+#include "calc/room_calculation.h"
 #include "calc/room_line.h"
 
 namespace calc {
@@ -10,10 +9,6 @@ namespace calc {
 text_file report_file;
 
 namespace {
-
-// A count beyond the table's capacity would read past its end; the tables
-// hold at most max_entries rows, so no caller can mean more.
-std::uint16_t rows_in_table(std::uint16_t count) { return std::min(count, max_entries); }
 
 void write_echo_line(const room& r, double t_return, double t_supply) {
     write_room_inputs(report_file, r);
@@ -67,22 +62,22 @@ std::string report_name(const std::string& source_file_name, std::uint8_t mode,
 
 void report_building(const building& rooms, std::uint16_t room_count, double t_return, double t_supply) {
     end_line(report_file);
-    const std::uint16_t count = rows_in_table(room_count);
+    const std::size_t count = rows_in_table(room_count);
     for (std::size_t i = 1; i <= count; ++i) write_echo_line(rooms[i], t_return, t_supply);
 }
 
 void report_rooms(const building& rooms, std::uint16_t room_count, std::uint8_t mode) {
     end_line(report_file);
-    const std::uint16_t count = rows_in_table(room_count);
+    const std::size_t count = rows_in_table(room_count);
     for (std::size_t i = 1; i <= count; ++i) {
         const room& r = rooms[i];
-        if (r.system_type == mode || r.system_type == 3) write_result_line(r);
+        if (takes_part(r, mode)) write_result_line(r);
     }
 }
 
 void report_pipe_mix(const pipe_mix& pipes, std::uint16_t pipe_count) {
     end_line(report_file);
-    const std::uint16_t count = rows_in_table(pipe_count);
+    const std::size_t count = rows_in_table(pipe_count);
     for (std::size_t i = 1; i <= count; ++i) write_pipe_line(pipes[i]);
 }
 

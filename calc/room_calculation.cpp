@@ -133,8 +133,6 @@ void no_pipe(room& r, std::uint8_t mode) {
     if (mode == mode_warm_floor) r.local_loss = not_a_number;
 }
 
-std::size_t rows_in_table(std::uint16_t count) { return count < max_entries ? count : max_entries; }
-
 }  // namespace
 
 bool choose_pipe(room& r, pipe_mix& pipes, std::uint16_t pipe_count, const run_setup& setup) {

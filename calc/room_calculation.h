@@ -48,6 +48,7 @@ struct run_totals {
     bool took_part = false;
 };
 
+// Whether a room takes part in a run of `mode`: its system, or both systems.
 bool takes_part(const room& r, std::uint8_t mode);
 
 // Heat loss, heater power and own flow of one room (its first six results).
