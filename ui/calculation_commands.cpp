@@ -33,7 +33,6 @@ double field_value(const labeled_edit* field) { return calc::read_real_form(fiel
 // are touched, so they keep what they showed.  The reads go in a fixed order,
 // which decides the text an error names when several are invalid.
 void calculate(const system_group& group) {
-    hfp->hsg_house->commit_pending_edit();
     read_rooms_grid();
     const double t_return = field_value(hfp->*group.t_return);
     const double t_supply = field_value(hfp->*group.t_supply);

@@ -9,7 +9,6 @@
 // user last saw or typed; the path accepted in the dialog stands all the same.
 
 void thfp::hmm_fso_click(QObject*) {
-    hfp->hsg_house->commit_pending_edit();
     if (!hfp->hhod.execute())
         return;
     source_file_name = hfp->hhod.file_name();
@@ -18,7 +17,6 @@ void thfp::hmm_fso_click(QObject*) {
 }
 
 void thfp::hmm_fss_click(QObject*) {
-    hfp->hsg_house->commit_pending_edit();
     if (!hfp->hhsd.execute())
         return;
     source_file_name = hfp->hhsd.file_name();
@@ -27,7 +25,6 @@ void thfp::hmm_fss_click(QObject*) {
 }
 
 void thfp::hmm_fpo_click(QObject*) {
-    hfp->hsg_house->commit_pending_edit();
     // hpod keeps the accepted path even when the load then fails: the next
     // report is named after it.
     if (!hfp->hpod.execute())

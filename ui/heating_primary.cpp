@@ -81,11 +81,23 @@ void thfp::take_components() {
     hle_ntrop_tpom = form_->hle_ntrop_tpom;
 }
 
+namespace {
+
+// A text the user is still typing in a cell counts: it reaches the grid
+// before any command reads it.
+void run_handler(void (thfp::*handler)(QObject*), QObject* sender) {
+    run_command([handler, sender] {
+        hfp->hsg_house->commit_pending_edit();
+        (hfp->*handler)(sender);
+    });
+}
+
+}  // namespace
+
 void thfp::connect_handlers() {
     using handler = void (thfp::*)(QObject*);
     const auto bind_button = [this](QPushButton* button, handler h) {
-        connect(button, &QPushButton::clicked, this,
-                [button, h] { run_command([button, h] { (hfp->*h)(button); }); });
+        connect(button, &QPushButton::clicked, this, [button, h] { run_handler(h, button); });
     };
     bind_button(hb_up_, &thfp::hb_up_click);
     bind_button(hb_down_, &thfp::hb_down_click);
@@ -93,8 +105,7 @@ void thfp::connect_handlers() {
     bind_button(hb_remove_, &thfp::hb_remove_click);
 
     const auto bind_item = [this](QAction* item, handler h) {
-        connect(item, &QAction::triggered, this,
-                [item, h] { run_command([item, h] { (hfp->*h)(item); }); });
+        connect(item, &QAction::triggered, this, [item, h] { run_handler(h, item); });
     };
     bind_item(hmm_fso_, &thfp::hmm_fso_click);
     bind_item(hmm_fss_, &thfp::hmm_fss_click);

@@ -25,7 +25,6 @@ const int input_columns[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16};
 
 void thfp::hb_up_click(QObject*) {
     string_grid& grid = *hfp->hsg_house;
-    grid.commit_pending_edit();
     const int top = grid.selection_top_row();
     if (top <= 1)
         return;
@@ -34,7 +33,6 @@ void thfp::hb_up_click(QObject*) {
 
 void thfp::hb_down_click(QObject*) {
     string_grid& grid = *hfp->hsg_house;
-    grid.commit_pending_edit();
     const int top = grid.selection_top_row();
     if (top < 1 || top >= grid.row_count() - 1)
         return;
@@ -43,7 +41,6 @@ void thfp::hb_down_click(QObject*) {
 
 void thfp::hb_add_click(QObject*) {
     string_grid& grid = *hfp->hsg_house;
-    grid.commit_pending_edit();
     const int rows = grid.row_count();
     // One more row than the room table holds could never be saved or
     // calculated: refuse it here, before anything changes.
@@ -58,7 +55,6 @@ void thfp::hb_add_click(QObject*) {
 
 void thfp::hb_remove_click(QObject*) {
     string_grid& grid = *hfp->hsg_house;
-    grid.commit_pending_edit();
     const int top = grid.selection_top_row();
     const int rows = grid.row_count();
     if (top < 1)

@@ -204,7 +204,7 @@ private slots:
         grid_->setFocus();
         QTest::keyClicks(grid_, "Z");
         QVERIFY(grid_->editing());
-        hfp->hb_down_click(nullptr);
+        window_->hb_down_->click();
         QCOMPARE(names(), QStringList({"B", "Z"}));
         QVERIFY(!grid_->editing());
     }
