@@ -7,25 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "sample_house.h"
+
 namespace {
 
+// The sample house's inputs, with results that vary from room to room so the
+// shown forms have digits to round.
 void fill_rooms() {
     room_count = calc::max_entries;
+    const auto house = sample_house(room_count);
     for (int i = 1; i <= room_count; ++i) {
         calc::room& r = rooms[i];
-        r.name = "Комната " + std::to_string(i) + ":";
-        r.length = 4.25 + i * 0.001;
-        r.length_walls = 1;
-        r.width = 3.5;
-        r.width_walls = 2;
-        r.height = 2.7;
-        r.window_area = 1.8;
-        r.loss_factor = 1.1;
-        r.t_inside = 20;
-        r.t_outside = -28;
-        r.system_type = 3;
-        r.circuit = static_cast<std::uint16_t>(i % 7);
-        r.pitch = 15;
+        r = (*house)[i];
         r.heat_loss = 1234.5678 + i;
         r.heater_power = 1500.25;
         r.flow = 0.0531;
