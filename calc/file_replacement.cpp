@@ -52,23 +52,33 @@ public:
     explicit temporary_file(std::string path) : path_(std::move(path)) {}
     temporary_file(const temporary_file&) = delete;
     temporary_file& operator=(const temporary_file&) = delete;
-    ~temporary_file() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
+    ~temporary_file() { discard(); }
     const std::string& path() const { return path_; }
     void keep() { path_.clear(); }
+    void discard() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+        path_.clear();
+    }
 
 private:
     std::string path_;
 };
 
-// Reserves a fresh name beside `target` (O_EXCL, so nothing there is reused).
-std::string reserve_name_beside(const std::string& target) {
-    std::string name = folder_of(target) + "/.~save-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw io_error_from_errno(errno);
-    ::close(fd);
-    return name;
+// Reserves a fresh name beside `target` (O_EXCL, so nothing there is reused)
+// and returns its descriptor, or -1 with errno set.
+int reserve_name_beside(const std::string& target, std::string& name) {
+    name = folder_of(target) + "/.~save-XXXXXX";
+    return ::mkstemp(name.data());
+}
+
+// Gives the still empty temporary file the owner and group of the file it is
+// to replace; false where the user may not (a group member saving a file that
+// another user owns), so that the file is not handed over to the saver.
+bool takes_owner_of(int fd, const struct stat& original) {
+    struct stat fresh {};
+    if (::fstat(fd, &fresh) != 0) return false;
+    if (fresh.st_uid == original.st_uid && fresh.st_gid == original.st_gid) return true;
+    return ::fchown(fd, original.st_uid, original.st_gid) == 0;
 }
 
 void write_through_layer(const std::string& path, const std::function<void(text_file&)>& write_contents) {
@@ -78,10 +88,12 @@ void write_through_layer(const std::string& path, const std::function<void(text_
     close_file(file);
 }
 
-// The contents must be on the disk before the rename makes them the file, or a
-// crash could leave an empty file in place of the old one.
+// Before a rename the contents must be on the disk, or a crash could leave an
+// empty file in place of the old one; after a write in place it reports a
+// write that failed only on its way to the disk.  Opened for writing, as the
+// user may write a file that they may not read.
 void flush_to_disk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) throw io_error_from_errno(errno);
     const int result = ::fsync(fd);
     const int fsync_error = errno;
@@ -94,6 +106,13 @@ void flush_folder(const std::string& path) {
     if (fd < 0) return;  // the file is in place already; this only hastens it
     ::fsync(fd);
     ::close(fd);
+}
+
+// Rewrites the file itself, where a replacement would lose what the user had
+// or cannot be made; a failure part way leaves the file short, and is raised.
+void write_in_place(const std::string& target, const std::function<void(text_file&)>& write_contents) {
+    write_through_layer(target, write_contents);
+    flush_to_disk(target);
 }
 
 }  // namespace
@@ -119,19 +138,36 @@ void write_file_replacing(const std::string& path,
             write_through_layer(target, write_contents);
             return;
         }
+        // A new file would part this name from the file's other names.
+        if (status.st_nlink > 1) {
+            write_in_place(target, write_contents);
+            return;
+        }
     }
 
-    temporary_file temporary(reserve_name_beside(target));
+    std::string name;
+    const int fd = reserve_name_beside(target, name);
+    if (fd < 0) {
+        const int error = errno;
+        // A folder that takes no new file may still hold a file the user may
+        // write; a full disk, though, must not cost the earlier file.
+        if (exists && (error == EACCES || error == EPERM)) {
+            write_in_place(target, write_contents);
+            return;
+        }
+        throw io_error_from_errno(error);
+    }
+    temporary_file temporary(name);
+    const bool owner_kept = !exists || takes_owner_of(fd, status);
+    ::close(fd);
+    if (!owner_kept) {
+        temporary.discard();
+        write_in_place(target, write_contents);
+        return;
+    }
+
     write_through_layer(temporary.path(), write_contents);
-
-    mode_t mode = 0666 & ~creation_mask();
-    if (exists) {
-        mode = status.st_mode & 07777;
-        // Only root can hand the file back to its owner; others keep the file
-        // as their own, as any new file would be.
-        if (status.st_uid != ::geteuid() || status.st_gid != ::getegid())
-            (void)::chown(temporary.path().c_str(), status.st_uid, status.st_gid);
-    }
+    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~creation_mask());
     if (::chmod(temporary.path().c_str(), mode) != 0) throw io_error_from_errno(errno);
     flush_to_disk(temporary.path());
     if (::rename(temporary.path().c_str(), target.c_str()) != 0) throw io_error_from_errno(errno);

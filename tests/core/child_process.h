@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -14,13 +15,17 @@
 inline constexpr uid_t unprivileged_user = 65534;
 
 // Returns the check's result (0 for success) or 128 + the signal that ended it.
-inline int run_in_child(const std::function<int()>& check, bool unprivileged = false) {
+// The unprivileged child may be given supplementary groups, as a member of a
+// group that shares files.
+inline int run_in_child(const std::function<int()>& check, bool unprivileged = false,
+                        const std::vector<gid_t>& groups = {}) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
         if (unprivileged && ::geteuid() == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_user) != 0 || ::setuid(unprivileged_user) != 0)
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(unprivileged_user) != 0 ||
+                ::setuid(unprivileged_user) != 0)
                 ::_exit(120);
         }
         const int result = check();

@@ -338,8 +338,9 @@ TEST(source_data_save, read_only_file_or_folder_is_access_denied_and_left_as_it_
             const std::string locked = root + "/locked";
             ::mkdir(locked.c_str(), 0777);
             { std::ofstream(locked + "/house.txt") << "keep me too\n"; }
+            ::chmod((locked + "/house.txt").c_str(), 0444);
             ::chmod(locked.c_str(), 0555);
-            check(locked + "/house.txt", "keep me too\n", "writable file in a read-only folder");
+            check(locked + "/house.txt", "keep me too\n", "read-only file in a read-only folder");
             check(locked + "/new.txt", "", "new file in a read-only folder");
             if (std::distance(std::filesystem::directory_iterator(locked), {}) != 1) {
                 std::fprintf(stderr, "the read-only folder gained a file\n");
