@@ -2,6 +2,7 @@
 
 #include "calc/file_replacement.h"
 #include "calc/io_error.h"
+#include "calc/room_fields.h"
 #include "calc/room_line.h"
 #include "calc/table_load.h"
 #include "calc/text_file.h"
@@ -15,25 +16,19 @@ void write_room(text_file& file, const room& r) {
     end_line(file);
 }
 
-double read_double(text_file& file) { return static_cast<double>(read_real(file)); }
-std::uint8_t read_byte(text_file& file) { return static_cast<std::uint8_t>(read_integer(file)); }
+// An integer field keeps the low bits of the number read.
+void read_value(text_file& file, room& r, const room_field& field) {
+    if (kind_of(field) == field_kind::real) {
+        set_real(r, field, static_cast<double>(read_real(file)));
+        return;
+    }
+    const std::uint64_t value = read_integer(file);
+    set_integer(r, field, value);
+}
 
 // The fourteen values after a ':', each stored as soon as it is read.
 void read_values(text_file& file, room& r) {
-    r.length = read_double(file);
-    r.length_walls = read_byte(file);
-    r.width = read_double(file);
-    r.width_walls = read_byte(file);
-    r.height = read_double(file);
-    r.window_area = read_double(file);
-    r.loss_factor = read_double(file);
-    r.floor_flag = read_byte(file);
-    r.ceiling_flag = read_byte(file);
-    r.t_inside = read_double(file);
-    r.t_outside = read_double(file);
-    r.system_type = read_byte(file);
-    r.circuit = static_cast<std::uint16_t>(read_integer(file));
-    r.pitch = read_double(file);
+    for (const room_field& field : room_fields) read_value(file, r, field);
 }
 
 }  // namespace
