@@ -20,9 +20,16 @@ std::string field_text(const room& r, const room_field& field) {
 
 }  // namespace
 
-void write_room_inputs(text_file& file, const room& r) {
+void write_room_inputs(text_file& file, const room& r, full_width_values full_values) {
     write_text(file, r.name, 0);
-    for (const room_field& field : room_fields) write_text(file, field_text(r, field), 0);
+    bool first = true;
+    for (const room_field& field : room_fields) {
+        const std::string text = field_text(r, field);
+        // The ':' that ends the name already ends it before the first value.
+        if (full_values == full_width_values::set_apart && !first && text.front() != ' ') write_char(file, ' ', 1);
+        write_text(file, text, 0);
+        first = false;
+    }
 }
 
 }  // namespace calc

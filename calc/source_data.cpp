@@ -12,8 +12,23 @@ namespace calc {
 namespace {
 
 void write_room(text_file& file, const room& r) {
-    write_room_inputs(file, r);
+    write_room_inputs(file, r, full_width_values::set_apart);
     end_line(file);
+}
+
+// The reader takes a name up to its first ':' and ends it at a CR or LF (the
+// only bytes at which a line ends; a Ctrl-Z is an ordinary byte).
+bool reads_back(const std::string& name) {
+    return !name.empty() && name.find(':') == name.size() - 1 && name.find_first_of("\r\n") == std::string::npos;
+}
+
+void check_names(const building& rooms, std::uint16_t room_count) {
+    for (std::size_t i = 1; i <= room_count; ++i) {
+        if (!reads_back(rooms[i].name)) {
+            throw row_name_error("Row " + std::to_string(i) + " cannot be saved: its name \"" + rooms[i].name +
+                                 "\" must end with its only ':' and hold no line break");
+        }
+    }
 }
 
 // An integer field keeps the low bits of the number read.
@@ -35,6 +50,7 @@ void read_values(text_file& file, room& r) {
 
 void save_building(const building& rooms, std::uint16_t room_count, const std::string& path) {
     if (room_count > max_entries) throw table_full_error("The rooms table holds more than 8192 rooms");
+    check_names(rooms, room_count);
     write_file_replacing(path, [&](text_file& file) {
         for (std::size_t i = 1; i <= room_count; ++i) write_room(file, rooms[i]);
     });

@@ -9,6 +9,10 @@
 
 namespace calc {
 
+// Writes rows 1 to room_count.  Every file it writes opens back into the same
+// rows: a value whose text fills its width gets a blank in front of it, and a
+// row whose name would not read back (it must end with its only ':' and hold
+// no CR or LF) is refused with row_name_error before anything is written.
 void save_building(const building& rooms, std::uint16_t room_count, const std::string& path);
 void load_building(building& rooms, std::uint16_t& room_count, const std::string& path);
 
