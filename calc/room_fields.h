@@ -50,7 +50,7 @@ std::uint64_t integer_limit(const room_field& field);
 double real_value(const room& r, const room_field& field);
 unsigned integer_value(const room& r, const room_field& field);
 void set_real(room& r, const room_field& field, double value);
-// An integer field keeps the low bits of `value`.
+// `value` lies within integer_limit(field).
 void set_integer(room& r, const room_field& field, std::uint64_t value);
 
 // A cell of the rooms grid: its text converted by the field's read form and

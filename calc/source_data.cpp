@@ -31,13 +31,14 @@ void check_names(const building& rooms, std::uint16_t room_count) {
     }
 }
 
-// An integer field keeps the low bits of the number read.
+// An integer that does not fit its field is a bad number like any other.
 void read_value(text_file& file, room& r, const room_field& field) {
     if (kind_of(field) == field_kind::real) {
         set_real(r, field, static_cast<double>(read_real(file)));
         return;
     }
     const std::uint64_t value = read_integer(file);
+    if (value > integer_limit(field)) throw io_error_from_code(106);
     set_integer(r, field, value);
 }
 

@@ -573,18 +573,50 @@ TEST(source_data_load, empty_lines_give_rows_with_empty_names) {
     EXPECT_EQ((*rooms)[4].name, "earlier");
 }
 
-TEST(source_data_load, narrow_integer_fields_keep_their_low_bits) {
+TEST(source_data_load, integer_fields_take_every_form_up_to_their_largest_value) {
     scratch_folder folder;
     auto rooms = earlier_rooms();
     std::uint16_t count = 0;
-    const std::string text = "R: 1 256 1 300 1 1 1 $1F %101 1 1 &17 70000 1\n";
+    const std::string text = "R: 1 255 1 +0 1 1 1 $1F %101 1 1 &17 65535 1\nS: 1 $FF 1 0 1 1 1 0 0 1 1 1 $FFFF 1\n";
     ASSERT_EQ(load_text(folder, text, *rooms, count), "");
-    EXPECT_EQ((*rooms)[1].length_walls, 0);
-    EXPECT_EQ((*rooms)[1].width_walls, 44);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ((*rooms)[1].length_walls, 255);
+    EXPECT_EQ((*rooms)[1].width_walls, 0);
     EXPECT_EQ((*rooms)[1].floor_flag, 31);
     EXPECT_EQ((*rooms)[1].ceiling_flag, 5);
     EXPECT_EQ((*rooms)[1].system_type, 15);
-    EXPECT_EQ((*rooms)[1].circuit, 4464);
+    EXPECT_EQ((*rooms)[1].circuit, 65535);
+    EXPECT_EQ((*rooms)[2].length_walls, 255);
+    EXPECT_EQ((*rooms)[2].circuit, 65535);
+}
+
+// An integer beyond its field is a bad number of the file, never cut to fit:
+// the load ends there like at any other bad number.
+TEST(source_data_load, integer_beyond_its_field_is_invalid_input) {
+    const struct {
+        int position;  // among the fourteen values
+        const char* value;
+    } cases[] = {
+        {2, "256"},  {2, "$100"}, {4, "300"},   {8, "18446744073709551615"}, {9, "256"},
+        {12, "300"}, {13, "65536"}, {13, "70000"}, {13, "$10000"},
+    };
+    for (const auto& c : cases) {
+        std::string values;
+        for (int k = 1; k <= 14; ++k) values += " " + (k == c.position ? std::string(c.value) : std::to_string(k));
+        const std::string where = "value " + std::to_string(c.position) + " = " + c.value;
+        scratch_folder folder;
+        auto rooms = earlier_rooms();
+        std::uint16_t count = 0;
+        EXPECT_EQ(load_text(folder, kitchen_line + "Hall:" + values + "\n", *rooms, count), "Invalid input") << where;
+        ASSERT_EQ(count, 2) << where;
+        expect_same_inputs((*rooms)[1], kitchen(), "complete row");
+        const calc::room& hall = (*rooms)[2];
+        EXPECT_EQ(hall.name, "Hall:") << where;
+        EXPECT_EQ(hall.length, 1) << where;  // read before the bad value
+        EXPECT_EQ(hall.t_outside, c.position > 11 ? 11 : 101) << where;
+        EXPECT_EQ(hall.system_type, c.position > 12 ? 12 : 103) << where;  // 103: the earlier value
+        EXPECT_EQ(hall.pitch, 105) << where;  // never reached
+    }
 }
 
 struct failing_line {

@@ -293,6 +293,21 @@ private slots:
         QVERIFY(folder_->holds("house.txt_tp_failing.txt.out"));
     }
 
+    void a_number_beyond_its_field_refuses_the_save() {
+        folder_->write("old.txt", "earlier contents\n");
+        type_rooms();
+        window_->hsg_house->set_cell(2, 2, "300");  // кД
+        const QStringList before = grid_texts(*window_->hsg_house);
+        answers_->paths = {folder_->path("new.txt"), folder_->path("old.txt")};
+        window_->hmm_fss_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors,
+                 std::vector<std::string>(2, "\"300\" is an invalid integer: allowed are 0 to 255"));
+        QVERIFY(!folder_->holds("new.txt"));
+        QCOMPARE(folder_->read("old.txt"), std::string("earlier contents\n"));
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    }
+
     void a_name_that_would_not_open_back_refuses_the_save() {
         const std::string house = folder_->copy_example("house.txt");
         const std::string earlier = folder_->read("house.txt");
