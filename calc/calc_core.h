@@ -10,5 +10,6 @@
 #include "calc/pump_check.h"
 #include "calc/records.h"
 #include "calc/report.h"
+#include "calc/room_fields.h"
 #include "calc/source_data.h"
 #include "calc/text_file.h"

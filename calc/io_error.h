@@ -1,5 +1,6 @@
 #pragma once
-// Input/output errors of the text-file layer and the "table is full" refusal.
+// Input/output errors of the text-file layer and the refusals of a table that
+// does not fit (too many rows) or would not come back from its file.
 
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,13 @@ io_error io_error_from_code(int code);
 
 // Raised when a file holds more entries than a table has room for (8192).
 class table_full_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised by a save whose rows would not read back as they are: a room's name
+// must end with its only ':' and hold no line break.
+class row_name_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -377,27 +377,6 @@ std::optional<std::uint64_t> parse_digits(std::string_view text, int base, std::
     return value;
 }
 
-// The integer read form of the grids: the number in two's complement, of
-// which the caller keeps the low bits.
-std::optional<std::uint64_t> scan_grid_integer(const std::string& whole) {
-    if (whole.size() >= 256) return std::nullopt;
-    std::string_view text = whole;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    const int base = take_base_mark(text);
-    constexpr std::uint64_t signed_max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const std::uint64_t limit = base != 10 ? std::numeric_limits<std::uint64_t>::max()
-                                : negative ? signed_max + 1
-                                           : signed_max;
-    const auto magnitude = parse_digits(text, base, limit);
-    if (!magnitude) return std::nullopt;
-    return negative ? 0 - *magnitude : *magnitude;
-}
-
 [[noreturn]] void throw_invalid(const std::string& text, const char* what) {
     std::string message;
     message.reserve(text.size() + 32);
@@ -406,6 +385,30 @@ std::optional<std::uint64_t> scan_grid_integer(const std::string& whole) {
     message += "\" is an invalid ";
     message += what;
     throw conversion_error(message);
+}
+
+// The integer read form of the grids for a field holding 0 to `largest`:
+// leading blanks and tabs, an optional sign, an optional base mark, then
+// digits of that base up to the end.  A well-formed number outside the
+// field's range is refused with the range in the message, never cut to fit.
+std::uint64_t read_integer_form(const std::string& whole, std::uint64_t largest) {
+    if (whole.size() >= 256) throw_invalid(whole, "integer");
+    std::string_view text = whole;
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const int base = take_base_mark(text);
+    const bool digits_only =
+        !text.empty() && std::all_of(text.begin(), text.end(), [base](char c) { return digit_value(c) < base; });
+    if (!digits_only) throw_invalid(whole, "integer");
+    const auto magnitude = parse_digits(text, base, largest);
+    if (!magnitude || (negative && *magnitude != 0)) {
+        throw conversion_error('"' + whole + "\" is an invalid integer: allowed are 0 to " + std::to_string(largest));
+    }
+    return *magnitude;
 }
 
 }  // namespace
@@ -518,15 +521,11 @@ double read_real_form(const std::string& text) {
 }
 
 std::uint8_t read_byte_form(const std::string& text) {
-    const auto value = scan_grid_integer(text);
-    if (!value) throw_invalid(text, "integer");
-    return static_cast<std::uint8_t>(*value & 0xFFu);
+    return static_cast<std::uint8_t>(read_integer_form(text, 255));
 }
 
 std::uint16_t read_word_form(const std::string& text) {
-    const auto value = scan_grid_integer(text);
-    if (!value) throw_invalid(text, "integer");
-    return static_cast<std::uint16_t>(*value & 0xFFFFu);
+    return static_cast<std::uint16_t>(read_integer_form(text, 65535));
 }
 
 std::optional<std::uint64_t> parse_integer_token(std::string_view token) {

@@ -14,7 +14,8 @@ namespace calc {
 enum class real_precision { double_precision, extended };
 
 // A cell or field text that does not convert; the message is the one shown to
-// the user ("\"x\" is an invalid float" / "\"x\" is an invalid integer").
+// the user ("\"x\" is an invalid float" / "\"x\" is an invalid integer", for an
+// integer out of its field's range followed by ": allowed are 0 to 255").
 class conversion_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,6 +34,8 @@ std::string shown_integer(unsigned value);             // unsigned decimal
 
 // Read forms of the grids and the parameter fields.  They throw conversion_error.
 double read_real_form(const std::string& text);
+// Integers of a byte field (0 to 255) and of a word field (0 to 65535); a
+// number outside the range is refused, with the range in the message.
 std::uint8_t read_byte_form(const std::string& text);
 std::uint16_t read_word_form(const std::string& text);
 

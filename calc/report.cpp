@@ -11,7 +11,7 @@ text_file report_file;
 namespace {
 
 void write_echo_line(const room& r, double t_return, double t_supply) {
-    write_room_inputs(report_file, r);
+    write_room_inputs(report_file, r, full_width_values::touch);
     write_real(report_file, t_return, 5, 0);
     write_real(report_file, t_supply, 5, 0);
     end_line(report_file);

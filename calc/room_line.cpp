@@ -1,23 +1,35 @@
 #include "calc/room_line.h"
 
+#include "calc/number_text.h"
+#include "calc/room_fields.h"
+
 namespace calc {
 
-void write_room_inputs(text_file& file, const room& r) {
+namespace {
+
+// The value right-aligned in its width, exactly as write_real and
+// write_integer put it into a file.
+std::string field_text(const room& r, const room_field& field) {
+    if (kind_of(field) == field_kind::real) {
+        return real_field_text(real_value(r, field), field.width, field.decimals, real_precision::double_precision);
+    }
+    const std::string digits = shown_integer(integer_value(r, field));
+    const std::size_t width = static_cast<std::size_t>(field.width);
+    return digits.size() < width ? std::string(width - digits.size(), ' ') + digits : digits;
+}
+
+}  // namespace
+
+void write_room_inputs(text_file& file, const room& r, full_width_values full_values) {
     write_text(file, r.name, 0);
-    write_real(file, r.length, 8, 2);
-    write_integer(file, r.length_walls, 5);
-    write_real(file, r.width, 8, 2);
-    write_integer(file, r.width_walls, 5);
-    write_real(file, r.height, 8, 2);
-    write_real(file, r.window_area, 9, 3);
-    write_real(file, r.loss_factor, 7, 2);
-    write_integer(file, r.floor_flag, 4);
-    write_integer(file, r.ceiling_flag, 4);
-    write_real(file, r.t_inside, 6, 0);
-    write_real(file, r.t_outside, 6, 0);
-    write_integer(file, r.system_type, 4);
-    write_integer(file, r.circuit, 5);
-    write_real(file, r.pitch, 5, 0);
+    bool first = true;
+    for (const room_field& field : room_fields) {
+        const std::string text = field_text(r, field);
+        // The ':' that ends the name already ends it before the first value.
+        if (full_values == full_width_values::set_apart && !first && text.front() != ' ') write_char(file, ' ', 1);
+        write_text(file, text, 0);
+        first = false;
+    }
 }
 
 }  // namespace calc

@@ -2,6 +2,7 @@
 
 #include "calc/file_replacement.h"
 #include "calc/io_error.h"
+#include "calc/room_fields.h"
 #include "calc/room_line.h"
 #include "calc/table_load.h"
 #include "calc/text_file.h"
@@ -11,35 +12,46 @@ namespace calc {
 namespace {
 
 void write_room(text_file& file, const room& r) {
-    write_room_inputs(file, r);
+    write_room_inputs(file, r, full_width_values::set_apart);
     end_line(file);
 }
 
-double read_double(text_file& file) { return static_cast<double>(read_real(file)); }
-std::uint8_t read_byte(text_file& file) { return static_cast<std::uint8_t>(read_integer(file)); }
+// The reader takes a name up to its first ':' and ends it at a CR or LF (the
+// only bytes at which a line ends; a Ctrl-Z is an ordinary byte).
+bool reads_back(const std::string& name) {
+    return !name.empty() && name.find(':') == name.size() - 1 && name.find_first_of("\r\n") == std::string::npos;
+}
+
+void check_names(const building& rooms, std::uint16_t room_count) {
+    for (std::size_t i = 1; i <= room_count; ++i) {
+        if (!reads_back(rooms[i].name)) {
+            throw row_name_error("Row " + std::to_string(i) + " cannot be saved: its name \"" + rooms[i].name +
+                                 "\" must end with its only ':' and hold no line break");
+        }
+    }
+}
+
+// An integer that does not fit its field is a bad number like any other.
+void read_value(text_file& file, room& r, const room_field& field) {
+    if (kind_of(field) == field_kind::real) {
+        set_real(r, field, static_cast<double>(read_real(file)));
+        return;
+    }
+    const std::uint64_t value = read_integer(file);
+    if (value > integer_limit(field)) throw io_error_from_code(106);
+    set_integer(r, field, value);
+}
 
 // The fourteen values after a ':', each stored as soon as it is read.
 void read_values(text_file& file, room& r) {
-    r.length = read_double(file);
-    r.length_walls = read_byte(file);
-    r.width = read_double(file);
-    r.width_walls = read_byte(file);
-    r.height = read_double(file);
-    r.window_area = read_double(file);
-    r.loss_factor = read_double(file);
-    r.floor_flag = read_byte(file);
-    r.ceiling_flag = read_byte(file);
-    r.t_inside = read_double(file);
-    r.t_outside = read_double(file);
-    r.system_type = read_byte(file);
-    r.circuit = static_cast<std::uint16_t>(read_integer(file));
-    r.pitch = read_double(file);
+    for (const room_field& field : room_fields) read_value(file, r, field);
 }
 
 }  // namespace
 
 void save_building(const building& rooms, std::uint16_t room_count, const std::string& path) {
     if (room_count > max_entries) throw table_full_error("The rooms table holds more than 8192 rooms");
+    check_names(rooms, room_count);
     write_file_replacing(path, [&](text_file& file) {
         for (std::size_t i = 1; i <= room_count; ++i) write_room(file, rooms[i]);
     });

@@ -2,6 +2,7 @@
 
 #include "calc/io_error.h"
 #include "calc/number_text.h"
+#include "calc/room_fields.h"
 #include "ui/heating_primary.h"
 #include "ui/string_grid.h"
 
@@ -21,14 +22,6 @@ std::string text_of(const string_grid& grid, int column, int row) {
     return grid.cell(column, row).toStdString();
 }
 
-double real_cell(const string_grid& grid, int column, int row) {
-    return calc::read_real_form(text_of(grid, column, row));
-}
-
-std::uint8_t byte_cell(const string_grid& grid, int column, int row) {
-    return calc::read_byte_form(text_of(grid, column, row));
-}
-
 void put(string_grid& grid, int column, int row, const std::string& text) {
     grid.set_cell(column, row, QString::fromStdString(text));
 }
@@ -43,20 +36,8 @@ void read_rooms_grid() {
     for (int i = 1; i <= room_count; ++i) {
         calc::room& r = rooms[i];
         r.name = text_of(grid, 0, i);
-        r.length = real_cell(grid, 1, i);
-        r.length_walls = byte_cell(grid, 2, i);
-        r.width = real_cell(grid, 3, i);
-        r.width_walls = byte_cell(grid, 4, i);
-        r.height = real_cell(grid, 5, i);
-        r.window_area = real_cell(grid, 6, i);
-        r.loss_factor = real_cell(grid, 7, i);
-        r.floor_flag = byte_cell(grid, 8, i);
-        r.ceiling_flag = byte_cell(grid, 9, i);
-        r.t_inside = real_cell(grid, 10, i);
-        r.t_outside = real_cell(grid, 11, i);
-        r.system_type = byte_cell(grid, 14, i);
-        r.circuit = calc::read_word_form(text_of(grid, 15, i));
-        r.pitch = real_cell(grid, 16, i);
+        for (const calc::room_field& field : calc::room_fields)
+            calc::store_cell_text(r, field, text_of(grid, field.grid_column, i));
     }
 }
 
@@ -68,20 +49,8 @@ void show_room_inputs() {
     for (int i = 1; i <= room_count; ++i) {
         const calc::room& r = rooms[i];
         put(grid, 0, i, r.name);
-        put(grid, 1, i, calc::shown_general(r.length));
-        put(grid, 2, i, calc::shown_integer(r.length_walls));
-        put(grid, 3, i, calc::shown_general(r.width));
-        put(grid, 4, i, calc::shown_integer(r.width_walls));
-        put(grid, 5, i, calc::shown_general(r.height));
-        put(grid, 6, i, calc::shown_general(r.window_area));
-        put(grid, 7, i, calc::shown_general(r.loss_factor));
-        put(grid, 8, i, calc::shown_integer(r.floor_flag));
-        put(grid, 9, i, calc::shown_integer(r.ceiling_flag));
-        put(grid, 10, i, calc::shown_general(r.t_inside));
-        put(grid, 11, i, calc::shown_general(r.t_outside));
-        put(grid, 14, i, calc::shown_integer(r.system_type));
-        put(grid, 15, i, calc::shown_integer(r.circuit));
-        put(grid, 16, i, calc::shown_general(r.pitch));
+        for (const calc::room_field& field : calc::room_fields)
+            put(grid, field.grid_column, i, calc::shown_cell_text(r, field));
     }
 }
 

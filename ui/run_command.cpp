@@ -20,8 +20,8 @@ bool run_command(const std::function<void()>& command) {
         command();
         return true;
     } catch (const std::exception& e) {
-        // calc::io_error, calc::conversion_error and calc::table_full_error
-        // all carry the message the user is to see.
+        // calc::io_error, calc::conversion_error, calc::table_full_error and
+        // calc::row_name_error all carry the message the user is to see.
         report(e.what());
     } catch (...) {
         report("Unknown error");

@@ -343,45 +343,60 @@ TEST(read_real_form, texts_of_256_characters_are_refused_after_trimming) {
     expect_invalid_float(digits_255 + "0");
 }
 
-TEST(read_integer_forms, accepted_texts_keep_low_bits) {
+TEST(read_integer_forms, accepted_texts_within_the_range) {
     const struct {
         const char* text;
-        std::uint8_t byte;
-        std::uint16_t word;
+        unsigned value;
     } cases[] = {
-        {"0", 0, 0},
-        {"7", 7, 7},
-        {"  12", 12, 12},
-        {"\t 3", 3, 3},
-        {"300", 44, 300},
-        {"-1", 255, 65535},
-        {"+5", 5, 5},
-        {"$FF", 255, 255},
-        {"$ff", 255, 255},
-        {"x10", 16, 16},
-        {"X10", 16, 16},
-        {"0x1F", 31, 31},
-        {"0X1f", 31, 31},
-        {"&17", 15, 15},
-        {"%101", 5, 5},
-        {"010", 10, 10},
-        {"70000", 112, 4464},
-        {"-$1", 255, 65535},
-        {"9223372036854775807", 255, 65535},
-        {"-9223372036854775808", 0, 0},
-        {"$FFFFFFFFFFFFFFFF", 255, 65535},
-        {"-$FFFFFFFFFFFFFFFF", 1, 1},
+        {"0", 0},      {"7", 7},      {"  12", 12},   {"\t 3", 3},   {" 1", 1},      {"+5", 5},
+        {"$FF", 255},  {"$ff", 255},  {"x10", 16},    {"X10", 16},   {"0x1F", 31},   {"0X1f", 31},
+        {"&17", 15},   {"%101", 5},   {"010", 10},    {"-0", 0},     {"-$0", 0},     {"+0", 0},
+        {"255", 255},  {"000000000000000000000000000000255", 255},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(calc::read_byte_form(c.text), c.byte) << c.text;
-        EXPECT_EQ(calc::read_word_form(c.text), c.word) << c.text;
+        EXPECT_EQ(calc::read_byte_form(c.text), c.value) << c.text;
+        EXPECT_EQ(calc::read_word_form(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(calc::read_word_form("256"), 256);
+    EXPECT_EQ(calc::read_word_form("300"), 300);
+    EXPECT_EQ(calc::read_word_form("65535"), 65535);
+    EXPECT_EQ(calc::read_word_form("$FFFF"), 65535);
+    EXPECT_EQ(calc::read_word_form("  %1111111111111111"), 65535);
+}
+
+// A number that the field cannot hold is refused, never cut to its low bits.
+TEST(read_integer_forms, numbers_beyond_the_range_name_the_text_and_the_range) {
+    const struct {
+        const char* text;
+        bool byte_only;  // a word field holds it
+    } cases[] = {
+        {"256", true},      {"300", true},       {"$100", true},     {" 1000", true},
+        {"65536", false},   {"70000", false},    {"$10000", false},  {"-1", false},
+        {"-$1", false},     {"-65535", false},   {"+70000", false},
+        {"9223372036854775808", false},          {"-9223372036854775809", false},
+        {"$10000000000000000", false},           {"99999999999999999999999999", false},
+    };
+    for (const auto& c : cases) {
+        try {
+            calc::read_byte_form(c.text);
+            ADD_FAILURE() << "byte accepted \"" << c.text << "\"";
+        } catch (const conversion_error& e) {
+            EXPECT_EQ(std::string(e.what()), "\"" + std::string(c.text) + "\" is an invalid integer: allowed are 0 to 255");
+        }
+        if (c.byte_only) continue;
+        try {
+            calc::read_word_form(c.text);
+            ADD_FAILURE() << "word accepted \"" << c.text << "\"";
+        } catch (const conversion_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "\"" + std::string(c.text) + "\" is an invalid integer: allowed are 0 to 65535");
+        }
     }
 }
 
 TEST(read_integer_forms, refused_texts_name_the_whole_text) {
     for (const char* text : {"", " ", "12 ", "1.0", "1e3", "12a", "$", "-", "+", "0x", "&8", "%2", "$G",
-                             "9223372036854775808", "-9223372036854775809", "$10000000000000000",
-                             "1,0", "+-1", "- 1", "$ 1", "\n1"}) {
+                             "1,0", "+-1", "- 1", "$ 1", "\n1", "300 ", "-1.5", "70000x"}) {
         expect_invalid_integer(text);
     }
     expect_invalid_integer(std::string(255, ' ') + "1");

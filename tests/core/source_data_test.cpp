@@ -393,6 +393,107 @@ TEST(source_data_save, more_rooms_than_the_table_holds_are_refused_before_writin
     EXPECT_EQ(scratch_folder::read(path), "old\n");
 }
 
+// ---------------------------------------------- values wider than their field
+
+// Every real field beyond the widest value that fits, above and below, and
+// the circuit at five digits.  The byte fields always fit their widths.
+calc::room over_wide(bool negative) {
+    calc::room r = kitchen();
+    r.name = negative ? "Below:" : "Above:";
+    r.length = negative ? -99999999.5 : 123456.78;
+    r.width = negative ? -1000 : 10000;  // exactly the width: -1000.00, 10000.00
+    r.height = negative ? -1e300 : 123456789.25;
+    r.window_area = negative ? -12345.678 : 10000;
+    r.loss_factor = negative ? -100.5 : 1000;
+    r.t_inside = negative ? -250000 : 100000;
+    r.t_outside = negative ? -10000 : 1e300;
+    r.length_walls = 255;
+    r.circuit = negative ? 10000 : 65535;
+    r.pitch = negative ? -1e300 : 99999;
+    return r;
+}
+
+TEST(source_data_save, values_wider_than_their_field_stand_apart_and_load_back) {
+    scratch_folder folder;
+    auto rooms = std::make_unique<calc::building>();
+    (*rooms)[1] = over_wide(false);
+    (*rooms)[2] = over_wide(true);
+    (*rooms)[3] = kitchen();
+    const std::string path = folder.path("house.txt");
+
+    calc::save_building(*rooms, 3, path);
+
+    // One blank before each value that fills its width, none after the ':'
+    // (nor before the positive exponent form, which begins with a blank);
+    // the values that fit are as ever.
+    EXPECT_EQ(scratch_folder::read(path),
+              "Above:123456.78  255 10000.00    1 123456789.25 10000.000 1000.00   0   0 100000 1.0E+300   1"
+              " 65535 99999\n"
+              "Below:-99999999.50  255 -1000.00    1 -1.0E+300 -12345.678 -100.50   0   0 -250000 -10000   1"
+              " 10000 -1.0E+300\n" +
+                  kitchen_line);
+
+    auto loaded = earlier_rooms();
+    std::uint16_t count = 0;
+    calc::load_building(*loaded, count, path);
+    ASSERT_EQ(count, 3);
+    expect_same_inputs((*loaded)[1], over_wide(false), "room 1");
+    expect_same_inputs((*loaded)[2], over_wide(true), "room 2");
+    expect_same_inputs((*loaded)[3], kitchen(), "room 3");
+}
+
+// ------------------------------------------------ names that cannot come back
+
+TEST(source_data_save, a_name_that_would_not_read_back_is_refused_before_writing) {
+    const std::string names[] = {"Hall", "A:B:", "", "Hall: ", ":Hall", "::", "Ha\nll:", "Hall:\r", "Ha\rll:"};
+    for (const std::string& name : names) {
+        scratch_folder folder;
+        auto rooms = std::make_unique<calc::building>();
+        (*rooms)[1] = kitchen();
+        (*rooms)[2] = kitchen();
+        (*rooms)[3] = with_name(kitchen(), name);
+        (*rooms)[4] = with_name(kitchen(), "Hall");  // only the first is named
+        const std::string earlier = kitchen_line + "earlier\r\n";
+        const std::string path = folder.write("house.txt", earlier);
+        try {
+            calc::save_building(*rooms, 4, path);
+            ADD_FAILURE() << "saved \"" << name << "\"";
+        } catch (const calc::row_name_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Row 3 cannot be saved: its name \"" + name +
+                                                 "\" must end with its only ':' and hold no line break");
+        }
+        EXPECT_EQ(scratch_folder::read(path), earlier) << name;
+        EXPECT_EQ(folder.listing(), "house.txt ") << name;
+    }
+}
+
+TEST(source_data_save, names_beyond_the_count_are_not_checked) {
+    scratch_folder folder;
+    auto rooms = std::make_unique<calc::building>();
+    (*rooms)[1] = kitchen();
+    (*rooms)[2] = with_name(kitchen(), "Hall");
+    const std::string path = folder.path("house.txt");
+    calc::save_building(*rooms, 1, path);
+    EXPECT_EQ(scratch_folder::read(path), kitchen_line);
+}
+
+// Any other byte, a Ctrl-Z or a NUL included, reads back as part of the name.
+TEST(source_data_save, names_of_any_other_bytes_load_back) {
+    scratch_folder folder;
+    auto rooms = std::make_unique<calc::building>();
+    const std::string names[] = {":", "  Hall  :", std::string("Nul\0and\x1A\t\xFF:", 11), "Гостиная:"};
+    for (std::size_t i = 0; i < std::size(names); ++i) (*rooms)[i + 1] = with_name(kitchen(), names[i]);
+    const std::string path = folder.path("house.txt");
+    calc::save_building(*rooms, std::size(names), path);
+    auto loaded = earlier_rooms();
+    std::uint16_t count = 0;
+    calc::load_building(*loaded, count, path);
+    ASSERT_EQ(count, std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        expect_same_inputs((*loaded)[i + 1], with_name(kitchen(), names[i]), "room " + std::to_string(i + 1));
+    }
+}
+
 // ---------------------------------------------------------------- reading
 
 TEST(source_data_load, kitchen_line_with_every_line_end) {
@@ -473,44 +574,50 @@ TEST(source_data_load, empty_lines_give_rows_with_empty_names) {
     EXPECT_EQ((*rooms)[4].name, "earlier");
 }
 
-TEST(source_data_load, narrow_integer_fields_keep_their_low_bits) {
+TEST(source_data_load, integer_fields_take_every_form_up_to_their_largest_value) {
     scratch_folder folder;
     auto rooms = earlier_rooms();
     std::uint16_t count = 0;
-    const std::string text = "R: 1 256 1 300 1 1 1 $1F %101 1 1 &17 70000 1\n";
+    const std::string text = "R: 1 255 1 +0 1 1 1 $1F %101 1 1 &17 65535 1\nS: 1 $FF 1 0 1 1 1 0 0 1 1 1 $FFFF 1\n";
     ASSERT_EQ(load_text(folder, text, *rooms, count), "");
-    EXPECT_EQ((*rooms)[1].length_walls, 0);
-    EXPECT_EQ((*rooms)[1].width_walls, 44);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ((*rooms)[1].length_walls, 255);
+    EXPECT_EQ((*rooms)[1].width_walls, 0);
     EXPECT_EQ((*rooms)[1].floor_flag, 31);
     EXPECT_EQ((*rooms)[1].ceiling_flag, 5);
     EXPECT_EQ((*rooms)[1].system_type, 15);
-    EXPECT_EQ((*rooms)[1].circuit, 4464);
+    EXPECT_EQ((*rooms)[1].circuit, 65535);
+    EXPECT_EQ((*rooms)[2].length_walls, 255);
+    EXPECT_EQ((*rooms)[2].circuit, 65535);
 }
 
-TEST(source_data_load, five_digit_circuit_joins_the_system_type) {
-    scratch_folder folder;
-    auto rooms = std::make_unique<calc::building>();
-    calc::room r = kitchen();
-    r.circuit = 12345;
-    (*rooms)[1] = r;
-    const std::string path = folder.path("house.txt");
-    calc::save_building(*rooms, 1, path);
-    EXPECT_NE(scratch_folder::read(path).find("   112345   15\n"), std::string::npos);
-
-    auto loaded = earlier_rooms();
-    std::uint16_t count = 0;
-    calc::load_building(*loaded, count, path);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ((*loaded)[1].system_type, 112345 % 256);
-    EXPECT_EQ((*loaded)[1].circuit, 15);
-    EXPECT_EQ((*loaded)[1].pitch, 0);  // read past the final line end
-
-    // With a room after it, pitch takes that room's name and fails.
-    (*rooms)[2] = with_name(kitchen(), "Bath:");
-    calc::save_building(*rooms, 2, path);
-    count = 0;
-    EXPECT_THROW(calc::load_building(*loaded, count, path), calc::io_error);
-    EXPECT_EQ(count, 1);
+// An integer beyond its field is a bad number of the file, never cut to fit:
+// the load ends there like at any other bad number.
+TEST(source_data_load, integer_beyond_its_field_is_invalid_input) {
+    const struct {
+        int position;  // among the fourteen values
+        const char* value;
+    } cases[] = {
+        {2, "256"},  {2, "$100"}, {4, "300"},   {8, "18446744073709551615"}, {9, "256"},
+        {12, "300"}, {13, "65536"}, {13, "70000"}, {13, "$10000"},
+    };
+    for (const auto& c : cases) {
+        std::string values;
+        for (int k = 1; k <= 14; ++k) values += " " + (k == c.position ? std::string(c.value) : std::to_string(k));
+        const std::string where = "value " + std::to_string(c.position) + " = " + c.value;
+        scratch_folder folder;
+        auto rooms = earlier_rooms();
+        std::uint16_t count = 0;
+        EXPECT_EQ(load_text(folder, kitchen_line + "Hall:" + values + "\n", *rooms, count), "Invalid input") << where;
+        ASSERT_EQ(count, 2) << where;
+        expect_same_inputs((*rooms)[1], kitchen(), "complete row");
+        const calc::room& hall = (*rooms)[2];
+        EXPECT_EQ(hall.name, "Hall:") << where;
+        EXPECT_EQ(hall.length, 1) << where;  // read before the bad value
+        EXPECT_EQ(hall.t_outside, c.position > 11 ? 11 : 101) << where;
+        EXPECT_EQ(hall.system_type, c.position > 12 ? 12 : 103) << where;  // 103: the earlier value
+        EXPECT_EQ(hall.pitch, 105) << where;  // never reached
+    }
 }
 
 struct failing_line {

@@ -279,6 +279,39 @@ private slots:
         QCOMPARE(rooms[1].t_outside, -35.0);
     }
 
+    void a_number_beyond_its_field_refuses_the_calculation() {
+        folder_->copy_example("zoq.pump");
+        folder_->write("cat.txt", example_catalogue);
+        answers_->paths = {folder_->path("cat.txt")};
+        window_->hmm_fpo_->trigger();
+        type_two_rooms();
+        const struct {
+            int column;
+            const char* text;
+            const char* message;
+        } cases[] = {
+            {2, "300", "\"300\" is an invalid integer: allowed are 0 to 255"},  // кД
+            {2, "-1", "\"-1\" is an invalid integer: allowed are 0 to 255"},
+            {15, "70000", "\"70000\" is an invalid integer: allowed are 0 to 65535"},  // НК
+        };
+        for (const auto& c : cases) {
+            for (QAction* command : {window_->hmm_calc_rsvo_, window_->hmm_calc_svotp_}) {
+                type_two_rooms();
+                window_->hsg_house->set_cell(c.column, 1, c.text);
+                const QStringList house_before = grid_texts(*window_->hsg_house);
+                const QStringList truba_before = grid_texts(*window_->hsg_truba);
+                const QStringList files_before = folder_->listing();
+                answers_->errors.clear();
+                command->trigger();
+                QCOMPARE(answers_->errors, std::vector<std::string>({c.message}));
+                QVERIFY(answers_->messages.empty());
+                QCOMPARE(grid_texts(*window_->hsg_house), house_before);
+                QCOMPARE(grid_texts(*window_->hsg_truba), truba_before);
+                QCOMPARE(folder_->listing(), files_before);  // no run, no report
+            }
+        }
+    }
+
 private:
     void type_two_rooms() {
         window_->hsg_house->set_row_count(3);

@@ -293,6 +293,66 @@ private slots:
         QVERIFY(folder_->holds("house.txt_tp_failing.txt.out"));
     }
 
+    void a_number_beyond_its_field_refuses_the_save() {
+        folder_->write("old.txt", "earlier contents\n");
+        type_rooms();
+        window_->hsg_house->set_cell(2, 2, "300");  // кД
+        const QStringList before = grid_texts(*window_->hsg_house);
+        answers_->paths = {folder_->path("new.txt"), folder_->path("old.txt")};
+        window_->hmm_fss_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors,
+                 std::vector<std::string>(2, "\"300\" is an invalid integer: allowed are 0 to 255"));
+        QVERIFY(!folder_->holds("new.txt"));
+        QCOMPARE(folder_->read("old.txt"), std::string("earlier contents\n"));
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    }
+
+    void a_name_that_would_not_open_back_refuses_the_save() {
+        const std::string house = folder_->copy_example("house.txt");
+        const std::string earlier = folder_->read("house.txt");
+        answers_->paths = {house};
+        window_->hmm_fso_->trigger();
+        for (const QString& name : {QString("Hall"), QString("A:B:"), QString("Hall:\n")}) {
+            window_->hsg_house->set_cell(0, 3, name);
+            const QStringList before = grid_texts(*window_->hsg_house);
+            const QStringList files_before = folder_->listing();
+            answers_->errors.clear();
+            answers_->paths = {house};
+            window_->hmm_fss_->trigger();
+            QCOMPARE(answers_->errors,
+                     std::vector<std::string>({"Row 3 cannot be saved: its name \"" + name.toStdString() +
+                                               "\" must end with its only ':' and hold no line break"}));
+            QCOMPARE(folder_->read("house.txt"), earlier);
+            QCOMPARE(folder_->listing(), files_before);
+            QCOMPARE(grid_texts(*window_->hsg_house), before);
+        }
+    }
+
+    void values_wider_than_their_columns_save_and_open_back() {
+        type_rooms();
+        const struct {
+            int column;
+            int row;
+            const char* text;
+        } wide[] = {
+            {1, 1, "123456.78"}, {3, 1, "10000"},  {5, 1, "-1E300"}, {6, 1, "-12345.678"}, {7, 1, "1000"},
+            {10, 1, "100000"},   {11, 1, "-250000"}, {15, 1, "65535"}, {16, 1, "99999"},
+            {1, 2, "-99999999.5"}, {3, 2, "-1000"}, {5, 2, "123456789.25"}, {6, 2, "10000"},
+            {7, 2, "-100.5"},    {10, 2, "-10000"}, {11, 2, "1E300"}, {15, 2, "10000"}, {16, 2, "-1E300"},
+        };
+        for (const auto& w : wide)
+            window_->hsg_house->set_cell(w.column, w.row, w.text);
+        const QStringList before = grid_texts(*window_->hsg_house);
+        answers_->paths = {folder_->path("house.txt"), folder_->path("house.txt")};
+        window_->hmm_fss_->trigger();
+        window_->hsg_house->set_row_count(1);
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(room_count, 2);
+        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    }
+
 private:
     void type_rooms() {
         window_->hsg_house->set_row_count(3);

@@ -96,11 +96,12 @@ private slots:
         house_->set_cell(3, 1, "1e3");
         house_->set_cell(5, 1, "-INF");
         house_->set_cell(6, 1, "nan");
-        house_->set_cell(2, 1, "  300");
-        house_->set_cell(4, 1, "-1");
+        house_->set_cell(2, 1, "  255");
+        house_->set_cell(4, 1, "-0");
         house_->set_cell(8, 1, "$FF");
         house_->set_cell(9, 1, "010");
-        house_->set_cell(15, 1, "70000");
+        house_->set_cell(14, 1, "+5");
+        house_->set_cell(15, 1, "65535");
         house_->set_cell(0, 1, "  no colon ");
         read_rooms_grid();
         const calc::room& r = rooms[1];
@@ -108,11 +109,12 @@ private slots:
         QCOMPARE(r.width, 1000.0);
         QCOMPARE(r.height, -inf);
         QVERIFY(std::isnan(r.window_area));
-        QCOMPARE(r.length_walls, 44);
-        QCOMPARE(r.width_walls, 255);
+        QCOMPARE(r.length_walls, 255);
+        QCOMPARE(r.width_walls, 0);
         QCOMPARE(r.floor_flag, 255);
         QCOMPARE(r.ceiling_flag, 10);
-        QCOMPARE(r.circuit, 4464);
+        QCOMPARE(r.system_type, 5);
+        QCOMPARE(r.circuit, 65535);
         QCOMPARE(r.name, std::string("  no colon "));
     }
 
@@ -152,6 +154,11 @@ private slots:
             {4, "1.0", "\"1.0\" is an invalid integer"},
             {8, " 2 ", "\" 2 \" is an invalid integer"},
             {7, "3,5", "\"3,5\" is an invalid float"},
+            // A number that its field cannot hold is refused, not cut to fit.
+            {2, "300", "\"300\" is an invalid integer: allowed are 0 to 255"},
+            {4, "-1", "\"-1\" is an invalid integer: allowed are 0 to 255"},
+            {14, "256", "\"256\" is an invalid integer: allowed are 0 to 255"},
+            {15, "70000", "\"70000\" is an invalid integer: allowed are 0 to 65535"},
         };
         for (const auto& c : cases) {
             house_->set_row_count(1);
@@ -318,6 +325,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(calc::table_full_error, show_pipe_results());
         QCOMPARE(house_->row_count(), 3);
         QCOMPARE(truba_->row_count(), 2);
+    }
+
+    void read_stops_at_a_number_beyond_its_field_like_at_any_bad_cell() {
+        rooms[1].length_walls = 7;
+        rooms[1].width = -1;
+        house_->set_row_count(2);
+        fill_row(*house_, 1, good_row);
+        house_->set_cell(2, 1, "300");
+        QCOMPARE(message_of(read_rooms_grid), std::string("\"300\" is an invalid integer: allowed are 0 to 255"));
+        QCOMPARE(rooms[1].length, 4.5);      // before the bad cell
+        QCOMPARE(rooms[1].length_walls, 7);  // the bad cell keeps its earlier value
+        QCOMPARE(rooms[1].width, -1.0);      // after it
     }
 
 private:
