@@ -6,8 +6,10 @@
 #include "ui/string_grid.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QtTest>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,23 @@ namespace {
 // A room line as the source-data file holds it.
 const char* const good_line =
     "Зал:    5.00    1    4.00    1    2.70    2.000   1.00   1   1    20   -25   1    1   15\n";
+
+// Names that are no UTF-8: "Гостиная:" in Windows-1251 (9 bytes) and a name
+// with a lone byte 0xFF.
+const std::string cp1251_name = "\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:";
+const std::string lone_ff_name = "Hall \xFF:";
+
+// A room line with the given name, without its line end.
+std::string room_line(const std::string& name) {
+    return name + "    5.00    1    4.00    1    2.70    2.000   1.00   1   1    20   -25   1    1   15";
+}
+
+std::string lines_of(std::initializer_list<std::string> lines) {
+    std::string file;
+    for (const std::string& line : lines)
+        file += line + "\n";
+    return file;
+}
 
 }  // namespace
 
@@ -167,6 +186,52 @@ private slots:
         QCOMPARE(house.cell(0, 2), QString("Room 2:"));
         QCOMPARE(house.cell(5, 2), QString("2.7"));
         QCOMPARE(house.cell(14, 2), QString("1"));
+    }
+
+    void names_pass_through_the_grid_byte_for_byte() {
+        folder_->copy_example("zoq.pump");
+        const std::string house =
+            lines_of({room_line(cp1251_name), room_line(lone_ff_name), room_line("Зал:")});
+        answers_->paths = {folder_->write("house.txt", house), folder_->copy_example("pipes.txt"),
+                           folder_->path("saved.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(folder_->read("saved.txt"), house);
+
+        // The calculation reads the grid back too, and echoes the names.
+        window_->hmm_calc_rsvo_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        const std::string report = folder_->read("saved.txt_rad_pipes.txt.out");
+        for (const std::string& name : {cp1251_name, lone_ff_name})
+            QVERIFY(report.find("\n" + room_line(name) + "   45   55\n") != std::string::npos);
+        QCOMPARE(rooms[1].name, cp1251_name);
+        QCOMPARE(rooms[1].name.size(), std::size_t(9));
+    }
+
+    void rows_moved_or_edited_are_saved_as_the_grid_holds_them() {
+        answers_->paths = {folder_->write("house.txt", lines_of({room_line("Зал:"), room_line(cp1251_name),
+                                                                 room_line(lone_ff_name), room_line("Кухня:")})),
+                           folder_->path("moved.txt"), folder_->path("edited.txt")};
+        window_->hmm_fso_->trigger();
+        string_grid& house = *window_->hsg_house;
+        house.set_cursor(0, 2);
+        window_->hb_down_->click();  // Зал, 0xFF, 1251, Кухня
+        house.set_cursor(0, 2);
+        window_->hb_up_->click();  // 0xFF, Зал, 1251, Кухня
+        house.set_cursor(0, 2);
+        window_->hb_remove_->click();  // 0xFF, 1251, Кухня
+        window_->hmm_fss_->trigger();
+        QCOMPARE(folder_->read("moved.txt"),
+                 lines_of({room_line(lone_ff_name), room_line(cp1251_name), room_line("Кухня:")}));
+
+        // A name edited through the view is saved as the UTF-8 of what was typed.
+        QVERIFY(house.model()->setData(house.model()->index(1, 0), QString("Гостиная:")));
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(folder_->read("edited.txt"),
+                 lines_of({room_line(lone_ff_name), room_line("Гостиная:"), room_line("Кухня:")}));
     }
 
     void a_save_with_a_bad_cell_writes_nothing_data() {
