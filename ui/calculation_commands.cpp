@@ -37,7 +37,7 @@ void calculate(const system_group& group) {
     const double t_return = field_value(hfp->*group.t_return);
     const double t_supply = field_value(hfp->*group.t_supply);
     const double r_opt = field_value(hfp->*group.r_opt);
-    // The catalogue path counts once accepted, whether or not it loaded.
+    // The path of the catalogue last loaded: a failed open keeps it.
     const std::string catalogue_name = calc::file_name_part(hfp->hpod.file_name());
     const double t_nom_room = field_value(hfp->hle_ntrop_tpom);
     const double t_nom_return = field_value(hfp->hle_ntrop_tobr);

@@ -18,12 +18,14 @@ void check_fits(long count, const char* what) {
                                      std::to_string(calc::max_entries));
 }
 
+// Cells go by their bytes, so a name comes back from the grid as the file
+// gave it, whatever its encoding.
 std::string text_of(const string_grid& grid, int column, int row) {
-    return grid.cell(column, row).toStdString();
+    return grid.cell_bytes(column, row);
 }
 
 void put(string_grid& grid, int column, int row, const std::string& text) {
-    grid.set_cell(column, row, QString::fromStdString(text));
+    grid.set_cell_bytes(column, row, text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The four row buttons of the rooms grid.  They move cell texts only; rooms
-// and room_count follow at the next save or calculation.
+// The four row buttons of the rooms grid.  They move cells whole, each with
+// the bytes it holds, and touch nothing else; rooms and room_count follow at
+// the next save or calculation.
 
 #include "calc/io_error.h"
 #include "calc/records.h"
@@ -12,10 +13,10 @@ namespace {
 
 void exchange_rows(string_grid& grid, int upper, int lower) {
     for (int c = 0; c < grid.column_count(); ++c) {
-        const QString first = grid.cell(c, lower);
-        const QString second = grid.cell(c, upper);
-        grid.set_cell(c, lower, second);
-        grid.set_cell(c, upper, first);
+        const std::string first = grid.cell_bytes(c, lower);
+        const std::string second = grid.cell_bytes(c, upper);
+        grid.set_cell_bytes(c, lower, second);
+        grid.set_cell_bytes(c, upper, first);
     }
 }
 
@@ -61,6 +62,6 @@ void thfp::hb_remove_click(QObject*) {
         return;
     for (int r = top; r <= rows - 2; ++r)
         for (int c = 0; c < grid.column_count(); ++c)
-            grid.set_cell(c, r, grid.cell(c, r + 1));
+            grid.set_cell_bytes(c, r, grid.cell_bytes(c, r + 1));
     grid.set_row_count(rows - 1);
 }

@@ -126,6 +126,12 @@ QString string_grid::cell(int column, int row) const { return model_->text(colum
 
 void string_grid::set_cell(int column, int row, const QString& text) { model_->set_text(column, row, text); }
 
+std::string string_grid::cell_bytes(int column, int row) const { return model_->bytes(column, row); }
+
+void string_grid::set_cell_bytes(int column, int row, const std::string& bytes) {
+    model_->set_bytes(column, row, bytes);
+}
+
 int string_grid::cursor_row() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + 1 : 0;

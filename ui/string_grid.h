@@ -5,6 +5,7 @@
 // row_count() - 1 are the data rows.
 
 #include <QTableView>
+#include <string>
 
 class string_grid_model;
 class grid_delegate;
@@ -40,6 +41,11 @@ public:
     // Row 0 is the title row.  Writing never moves the cursor or selection.
     QString cell(int column, int row) const;
     void set_cell(int column, int row, const QString& text);
+    // A cell filled with bytes gives back exactly those bytes until the user
+    // edits it, also when they are not UTF-8 (they then show replacement
+    // marks); any other cell gives the UTF-8 of its text.
+    std::string cell_bytes(int column, int row) const;
+    void set_cell_bytes(int column, int row, const std::string& bytes);
 
     // The cursor cell; row 0 while there is no data row.
     int cursor_row() const;

@@ -6,16 +6,97 @@
 #include "ui/string_grid.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 // A room line as the source-data file holds it.
 const char* const good_line =
     "Зал:    5.00    1    4.00    1    2.70    2.000   1.00   1   1    20   -25   1    1   15\n";
+
+// Names that are no UTF-8: "Гостиная:" in Windows-1251 (9 bytes) and a name
+// with a lone byte 0xFF.
+const std::string cp1251_name = "\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:";
+const std::string lone_ff_name = "Hall \xFF:";
+
+// A room line with the given name, without its line end.
+std::string room_line(const std::string& name) {
+    return name + "    5.00    1    4.00    1    2.70    2.000   1.00   1   1    20   -25   1    1   15";
+}
+
+std::string lines_of(std::initializer_list<std::string> lines) {
+    std::string file;
+    for (const std::string& line : lines)
+        file += line + "\n";
+    return file;
+}
+
+// Every field of a room and of a pipe, to compare whole records.
+auto fields(const calc::room& r) {
+    return std::tie(r.name, r.length, r.length_walls, r.width, r.width_walls, r.height, r.window_area,
+                    r.loss_factor, r.floor_flag, r.ceiling_flag, r.t_inside, r.t_outside, r.floor_area,
+                    r.loss_area, r.heat_loss, r.heater_power, r.system_type, r.circuit, r.pitch, r.flow,
+                    r.section_flow, r.section_flow_lpm, r.pipe_size, r.velocity, r.reynolds, r.friction,
+                    r.local_loss, r.specific_loss, r.pipe_length, r.head_loss);
+}
+auto fields(const calc::pipe& p) {
+    return std::tie(p.outer_mm, p.wall_mm, p.roughness, p.inner_d, p.area, p.opt_velocity, p.reynolds,
+                    p.friction, p.opt_loss, p.capacity, p.total_length);
+}
+
+// What an open that fails must leave as it was.
+struct window_state {
+    std::unique_ptr<calc::building> rooms;
+    std::uint16_t room_count = 0;
+    std::unique_ptr<calc::pipe_mix> pipes;
+    std::uint16_t pipe_count = 0;
+    std::string source_file_name;
+    std::string source_path;     // hhod
+    std::string catalogue_path;  // hpod: names the next report
+    QStringList house_grid;
+    QStringList truba_grid;
+};
+
+window_state state_of(const thfp& window) {
+    return {std::make_unique<calc::building>(rooms), room_count, std::make_unique<calc::pipe_mix>(pipes),
+            pipe_count, source_file_name, window.hhod.file_name(), window.hpod.file_name(),
+            grid_texts(*window.hsg_house), grid_texts(*window.hsg_truba)};
+}
+
+template <class Table>
+std::string first_different_entry(const Table& a, const Table& b, const char* what) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fields(a[i]) != fields(b[i]))
+            return std::string(what) + " " + std::to_string(i);
+    return {};
+}
+
+// Names the first thing that differs; empty when nothing does.
+std::string first_difference(const window_state& a, const window_state& b) {
+    if (a.room_count != b.room_count)
+        return "room_count";
+    if (a.pipe_count != b.pipe_count)
+        return "pipe_count";
+    if (a.source_file_name != b.source_file_name)
+        return "source_file_name";
+    if (a.source_path != b.source_path)
+        return "hhod path";
+    if (a.catalogue_path != b.catalogue_path)
+        return "hpod path";
+    if (a.house_grid != b.house_grid)
+        return "hsg_house";
+    if (a.truba_grid != b.truba_grid)
+        return "hsg_truba";
+    const std::string room = first_different_entry(*a.rooms, *b.rooms, "room");
+    return room.empty() ? first_different_entry(*a.pipes, *b.pipes, "pipe") : room;
+}
 
 }  // namespace
 
@@ -104,21 +185,36 @@ private slots:
         QVERIFY(folder_->holds("house.txt_rad_pipes.txt.out"));
     }
 
-    void opening_a_missing_file_keeps_the_grid_but_takes_the_path() {
-        folder_->copy_example("zoq.pump");
-        type_rooms();
-        const QStringList before = grid_texts(*window_->hsg_house);
-        room_count = 7;
-        answers_->paths = {folder_->path("nothing.txt")};
-        window_->hmm_fso_->trigger();
-        QCOMPARE(answers_->errors, std::vector<std::string>({"File not found"}));
-        QCOMPARE(source_file_name, folder_->path("nothing.txt"));
-        QCOMPARE(room_count, 7);
-        QCOMPARE(grid_texts(*window_->hsg_house), before);
+    void a_failed_open_of_source_data_changes_nothing_data() {
+        QTest::addColumn<QByteArray>("contents");  // null: no such file
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << false << "File not found";
+        QTest::newRow("bad number") << QByteArray(good_line) + "Плохая:  x\n" + good_line << false
+                                    << "Invalid input";
+        QTest::newRow("too many rooms") << QByteArray(good_line).repeated(calc::max_entries + 1) << false
+                                        << "The source-data file holds more than 8192 rooms";
+        QTest::newRow("a folder") << QByteArray() << true << "Access denied";
+    }
 
-        // The accepted path names the next report.
+    // A good house and catalogue, then a file that fails: everything stays,
+    // and the next calculation works on the good ones and is named after them.
+    void a_failed_open_of_source_data_changes_nothing() {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        const std::string report = good_report();
+        const window_state before = state_of(*window_);
+
+        answers_->paths = {failing_file(contents, folder)};
+        window_->hmm_fso_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>({message.toStdString()}));
+        QCOMPARE(first_difference(before, state_of(*window_)), std::string());
+
         window_->hmm_calc_rsvo_->trigger();
-        QVERIFY(folder_->holds("nothing.txt_rad_.out"));
+        QCOMPARE(answers_->errors.size(), std::size_t(1));
+        QCOMPARE(reports(), QStringList({"house.txt_rad_pipes.txt.out"}));
+        QCOMPARE(folder_->read("house.txt_rad_pipes.txt.out"), report);
     }
 
     void a_file_that_fails_half_way_leaves_the_grid_and_a_save_writes_the_grid() {
@@ -128,7 +224,8 @@ private slots:
         answers_->paths = {folder_->path("bad.txt")};
         window_->hmm_fso_->trigger();
         QCOMPARE(answers_->errors, std::vector<std::string>({"Invalid input"}));
-        QCOMPARE(source_file_name, folder_->path("bad.txt"));
+        QVERIFY(source_file_name.empty());
+        QCOMPARE(room_count, 0);
         QCOMPARE(grid_texts(*window_->hsg_house), before);
 
         // What is saved and read back is what the grid showed, not the rows
@@ -167,6 +264,52 @@ private slots:
         QCOMPARE(house.cell(0, 2), QString("Room 2:"));
         QCOMPARE(house.cell(5, 2), QString("2.7"));
         QCOMPARE(house.cell(14, 2), QString("1"));
+    }
+
+    void names_pass_through_the_grid_byte_for_byte() {
+        folder_->copy_example("zoq.pump");
+        const std::string house =
+            lines_of({room_line(cp1251_name), room_line(lone_ff_name), room_line("Зал:")});
+        answers_->paths = {folder_->write("house.txt", house), folder_->copy_example("pipes.txt"),
+                           folder_->path("saved.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(folder_->read("saved.txt"), house);
+
+        // The calculation reads the grid back too, and echoes the names.
+        window_->hmm_calc_rsvo_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        const std::string report = folder_->read("saved.txt_rad_pipes.txt.out");
+        for (const std::string& name : {cp1251_name, lone_ff_name})
+            QVERIFY(report.find("\n" + room_line(name) + "   45   55\n") != std::string::npos);
+        QCOMPARE(rooms[1].name, cp1251_name);
+        QCOMPARE(rooms[1].name.size(), std::size_t(9));
+    }
+
+    void rows_moved_or_edited_are_saved_as_the_grid_holds_them() {
+        answers_->paths = {folder_->write("house.txt", lines_of({room_line("Зал:"), room_line(cp1251_name),
+                                                                 room_line(lone_ff_name), room_line("Кухня:")})),
+                           folder_->path("moved.txt"), folder_->path("edited.txt")};
+        window_->hmm_fso_->trigger();
+        string_grid& house = *window_->hsg_house;
+        house.set_cursor(0, 2);
+        window_->hb_down_->click();  // Зал, 0xFF, 1251, Кухня
+        house.set_cursor(0, 2);
+        window_->hb_up_->click();  // 0xFF, Зал, 1251, Кухня
+        house.set_cursor(0, 2);
+        window_->hb_remove_->click();  // 0xFF, 1251, Кухня
+        window_->hmm_fss_->trigger();
+        QCOMPARE(folder_->read("moved.txt"),
+                 lines_of({room_line(lone_ff_name), room_line(cp1251_name), room_line("Кухня:")}));
+
+        // A name edited through the view is saved as the UTF-8 of what was typed.
+        QVERIFY(house.model()->setData(house.model()->index(1, 0), QString("Гостиная:")));
+        window_->hmm_fss_->trigger();
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(folder_->read("edited.txt"),
+                 lines_of({room_line(lone_ff_name), room_line("Гостиная:"), room_line("Кухня:")}));
     }
 
     void a_save_with_a_bad_cell_writes_nothing_data() {
@@ -265,32 +408,68 @@ private slots:
         }
     }
 
-    void a_catalogue_that_fails_still_names_the_next_report_data() {
-        QTest::addColumn<QString>("contents");  // empty: no such file
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QString() << "File not found";
-        QTest::newRow("bad number") << "16 2.0 0.000007\n20.0 2.0 0.000007\n" << "Invalid input";
-    }
-
-    void a_catalogue_that_fails_still_names_the_next_report() {
-        QFETCH(QString, contents);
-        QFETCH(QString, message);
-        folder_->copy_example("zoq.pump");
-        if (!contents.isEmpty())
-            folder_->write("failing.txt", contents.toStdString());
-        answers_->paths = {folder_->copy_example("house.txt"), folder_->copy_example("pipes.txt"),
-                           folder_->path("failing.txt")};
+    // The loads keep the fields and rows a file does not fill, as they did
+    // before they read into a scratch table.
+    void an_open_keeps_what_the_file_does_not_hold() {
+        good_report();
+        QCOMPARE(answers_->messages.size(), std::size_t(1));
+        const window_state before = state_of(*window_);
+        answers_->paths = {folder_->write("hall.txt", "Hall\n"), folder_->write("one.txt", "25 2.5 0.00001\n")};
         window_->hmm_fso_->trigger();
         window_->hmm_fpo_->trigger();
-        const QStringList truba_before = grid_texts(*window_->hsg_truba);
+        QCOMPARE(answers_->errors, std::vector<std::string>());
+        QCOMPARE(room_count, 1);
+        QCOMPARE(rooms[1].name, std::string("Hall"));
+        calc::room expected_room = (*before.rooms)[1];
+        expected_room.name = "Hall";
+        QVERIFY(fields(rooms[1]) == fields(expected_room));
+        QCOMPARE(pipe_count, 1);
+        calc::pipe expected_pipe = (*before.pipes)[1];
+        expected_pipe.outer_mm = 25;
+        expected_pipe.wall_mm = 2.5;
+        expected_pipe.roughness = 0.00001;
+        QVERIFY(fields(pipes[1]) == fields(expected_pipe));
+        for (std::size_t i = 2; i < calc::table_size; ++i) {
+            QVERIFY(fields(rooms[i]) == fields((*before.rooms)[i]));
+            QVERIFY(fields(pipes[i]) == fields((*before.pipes)[i]));
+        }
+        QCOMPARE(window_->hsg_house->cell(1, 1), QString("6"));
+        QCOMPARE(source_file_name, folder_->path("hall.txt"));
+        QCOMPARE(window_->hpod.file_name(), folder_->path("one.txt"));
+    }
+
+    void a_failed_open_of_a_catalogue_changes_nothing_data() {
+        QTest::addColumn<QByteArray>("contents");  // null: no such file
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << false << "File not found";
+        QTest::newRow("bad number") << QByteArray("16 2.0 0.000007\n20.0 2.0 0.000007\n") << false
+                                    << "Invalid input";
+        QTest::newRow("cut short") << QByteArray("16 2.0 0.000007\n20 2.0") << false << "Invalid input";
+        QTest::newRow("too many pipes") << QByteArray("16 2.0 0.000007\n").repeated(calc::max_entries + 1)
+                                        << false << "The pipe catalogue holds more than 8192 pipes";
+        QTest::newRow("a folder") << QByteArray() << true << "Access denied";
+    }
+
+    // pipes.txt, then a catalogue that fails, and the user goes on: the next
+    // calculation uses pipes.txt and is named after it.
+    void a_failed_open_of_a_catalogue_changes_nothing() {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, folder);
+        QFETCH(QString, message);
+        const std::string report = good_report();
+        const window_state before = state_of(*window_);
+
+        answers_->paths = {failing_file(contents, folder)};
         window_->hmm_fpo_->trigger();
         QCOMPARE(answers_->errors, std::vector<std::string>({message.toStdString()}));
-        QCOMPARE(grid_texts(*window_->hsg_truba), truba_before);
-        QCOMPARE(window_->hpod.file_name(), folder_->path("failing.txt"));
+        QCOMPARE(first_difference(before, state_of(*window_)), std::string());
 
-        window_->hmm_calc_svotp_->trigger();
+        window_->hmm_calc_rsvo_->trigger();
         QCOMPARE(answers_->errors.size(), std::size_t(1));
-        QVERIFY(folder_->holds("house.txt_tp_failing.txt.out"));
+        QCOMPARE(reports(), QStringList({"house.txt_rad_pipes.txt.out"}));
+        QCOMPARE(folder_->read("house.txt_rad_pipes.txt.out"), report);
+        QCOMPARE(window_->hsg_truba->row_count(), 7);
     }
 
     void a_number_beyond_its_field_refuses_the_save() {
@@ -354,6 +533,32 @@ private slots:
     }
 
 private:
+    // Opens house.txt and pipes.txt and runs the radiator calculation, so that
+    // the tables and both grids hold results; gives the report.
+    std::string good_report() {
+        folder_->copy_example("zoq.pump");
+        answers_->paths = {folder_->copy_example("house.txt"), folder_->copy_example("pipes.txt")};
+        window_->hmm_fso_->trigger();
+        window_->hmm_fpo_->trigger();
+        window_->hmm_calc_rsvo_->trigger();
+        if (!answers_->errors.empty() || answers_->messages.size() != 1)
+            return "the calculation failed";
+        return folder_->read("house.txt_rad_pipes.txt.out");
+    }
+
+    // A path that fails to open: a folder, no file at all (null contents), or
+    // a file of these contents.
+    std::string failing_file(const QByteArray& contents, bool folder) const {
+        const std::string path = folder_->path("failing.txt");
+        if (folder)
+            std::filesystem::create_directory(path);
+        else if (!contents.isNull())
+            folder_->write("failing.txt", contents.toStdString());
+        return path;
+    }
+
+    QStringList reports() const { return folder_->listing().filter(QRegularExpression("\\.out$")); }
+
     void type_rooms() {
         window_->hsg_house->set_row_count(3);
         type_room(*window_->hsg_house, 1, example_room_1);

@@ -32,6 +32,18 @@ private slots:
         QVERIFY(!dialog.execute());
         QCOMPARE(dialog.file_name(), std::string("/pipes/steel.txt"));
     }
+
+    void a_path_asked_for_counts_only_once_accepted() {
+        scripted_prompts answers;
+        file_dialog dialog(file_dialog_kind::open);
+        answers.paths = {std::string("/pipes/steel.txt"), std::string("/pipes/broken.txt"), std::string()};
+        QVERIFY(dialog.execute());
+        QCOMPARE(dialog.ask(), std::optional<std::string>("/pipes/broken.txt"));
+        QCOMPARE(dialog.file_name(), std::string("/pipes/steel.txt"));
+        QCOMPARE(dialog.ask(), std::optional<std::string>());  // an empty answer is a cancel
+        dialog.accept("/pipes/copper.txt");
+        QCOMPARE(dialog.file_name(), std::string("/pipes/copper.txt"));
+    }
 };
 
 QTEST_MAIN(file_dialog_test)

@@ -229,6 +229,20 @@ private slots:
         QCOMPARE(rooms[1].t_inside, 21.4);
     }
 
+    void names_come_back_from_the_grid_byte_for_byte() {
+        // UTF-8, Windows-1251, a lone 0xFF and a UTF-8 sequence cut short.
+        const std::string names[] = {"Кухня:", "\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:", "Hall \xFF:", "\xD0:"};
+        room_count = 4;
+        for (int i = 1; i <= 4; ++i)
+            rooms[i].name = names[i - 1];
+        show_room_inputs();
+        for (int i = 1; i <= 4; ++i)
+            rooms[i].name.clear();
+        read_rooms_grid();
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(rooms[i].name, names[i - 1]);
+    }
+
     void show_inputs_of_no_rooms_leaves_the_title_row() {
         house_->set_row_count(5);
         show_room_inputs();

@@ -114,6 +114,31 @@ private slots:
         QCOMPARE(grid_->cell(12, 0), QString("ТП(Вт)"));
     }
 
+    void moves_and_removals_keep_the_bytes_of_every_cell() {
+        // Windows-1251 and a lone 0xFF: bytes that are no UTF-8.
+        const std::string cp1251 = "\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:";
+        const std::string lone = "Hall \xFF:";
+        rows({"A", "B", "C"});
+        grid_->set_cell_bytes(0, 2, cp1251);
+        grid_->set_cell_bytes(13, 2, "1\xFF");
+        grid_->set_cell_bytes(0, 3, lone);
+        grid_->set_cursor(0, 2);
+        hfp->hb_down_click(nullptr);
+        QCOMPARE(grid_->cell_bytes(0, 2), lone);
+        QCOMPARE(grid_->cell_bytes(0, 3), cp1251);
+        QCOMPARE(grid_->cell_bytes(13, 3), std::string("1\xFF"));
+        grid_->set_cursor(0, 2);
+        hfp->hb_up_click(nullptr);
+        QCOMPARE(grid_->cell_bytes(0, 1), lone);
+        QCOMPARE(grid_->cell_bytes(0, 2), std::string("A"));
+        grid_->set_cursor(0, 2);
+        hfp->hb_remove_click(nullptr);
+        QCOMPARE(grid_->row_count(), 3);
+        QCOMPARE(grid_->cell_bytes(0, 1), lone);
+        QCOMPARE(grid_->cell_bytes(0, 2), cp1251);
+        QCOMPARE(grid_->cell_bytes(13, 2), std::string("1\xFF"));
+    }
+
     void a_selection_of_several_rows_acts_on_its_top_row() {
         rows({"A", "B", "C", "D", "E", "F"});
         grid_->select_cells(1, 5, 3, 3);

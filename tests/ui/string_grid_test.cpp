@@ -171,6 +171,76 @@ private slots:
         QCOMPARE(grid_->cell(0, 1), QString("kept"));
     }
 
+    void a_cell_gives_back_the_bytes_it_was_filled_with_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QByteArray("Room 1:");
+        QTest::newRow("utf-8") << QByteArray("Гостиная:");
+        QTest::newRow("windows-1251") << QByteArray("\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:");
+        QTest::newRow("lone 0xFF") << QByteArray("Hall \xFF:");
+        QTest::newRow("utf-8 cut short") << QByteArray("\xD0");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF:");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80:");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFHall:");
+        QTest::newRow("nul inside") << QByteArray("a\0\xFF", 3);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void a_cell_gives_back_the_bytes_it_was_filled_with() {
+        QFETCH(QByteArray, bytes);
+        const std::string filled = bytes.toStdString();
+        grid_->set_row_count(3);
+        grid_->set_cell_bytes(1, 1, filled);
+        QCOMPARE(grid_->cell_bytes(1, 1), filled);
+        // Shown as UTF-8 whatever they are.
+        QCOMPARE(grid_->cell(1, 1), QString::fromUtf8(bytes));
+        QCOMPARE(grid_->model()->data(grid_->model()->index(0, 1)).toString(), QString::fromUtf8(bytes));
+
+        // A text written over them gives its UTF-8; new bytes replace them.
+        grid_->set_cell(1, 1, "Зал:");
+        QCOMPARE(grid_->cell_bytes(1, 1), std::string("Зал:"));
+        grid_->set_cell_bytes(1, 1, filled);
+        grid_->set_cell_bytes(1, 1, "Hall:");
+        QCOMPARE(grid_->cell_bytes(1, 1), std::string("Hall:"));
+
+        // Rows dropped and appended again come back empty.
+        grid_->set_cell_bytes(2, 2, filled);
+        grid_->set_row_count(2);
+        grid_->set_row_count(3);
+        QCOMPARE(grid_->cell_bytes(2, 2), std::string());
+    }
+
+    void an_edit_through_the_view_gives_the_utf8_of_what_was_typed() {
+        const std::string cp1251 = "\xC3\xEE\xF1\xF2\xE8\xED\xE0\xFF:";
+        grid_->set_row_count(2);
+        grid_->set_cell_bytes(0, 1, cp1251);
+        QAbstractItemModel& model = *grid_->model();
+        const QModelIndex name = model.index(0, 0);
+        // An editor closed on the text as it was shown changes nothing.
+        QVERIFY(model.setData(name, model.data(name, Qt::EditRole)));
+        QCOMPARE(grid_->cell_bytes(0, 1), cp1251);
+        QVERIFY(model.setData(name, QString("Кухня:")));
+        QCOMPARE(grid_->cell_bytes(0, 1), std::string("Кухня:"));
+    }
+
+    void typing_over_a_cell_of_bytes_gives_the_utf8_of_what_was_typed() {
+        grid_->set_row_count(2);
+        grid_->set_cell_bytes(0, 1, "Hall \xFF:");
+        grid_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid_.get()));
+        grid_->set_cursor(0, 1);
+        grid_->setFocus();
+        QTest::keyClick(grid_.get(), Qt::Key_F2);
+        QLineEdit* editor = grid_->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->selectAll();
+        for (const QString typed : {"З", "а", "л", ":"}) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(editor, &key);
+        }
+        grid_->commit_pending_edit();
+        QCOMPARE(grid_->cell_bytes(0, 1), std::string("Зал:"));
+    }
+
     void a_full_table_of_rows_holds_every_text() {
         string_grid big;
         big.set_column_count(25);
