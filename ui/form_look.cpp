@@ -76,6 +76,10 @@ void apply_form_look(QMainWindow& window) {
     QFont font;
     font.setFamilies({"Ubuntu Mono", "monospace"});
     font.setStyleHint(QFont::Monospace, QFont::PreferQuality);
+    // Full hinting, which some desktops ask for, rounds every advance up to
+    // a whole pixel and cuts the narrow columns at small sizes; the glyphs
+    // keep their design widths instead.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setFixedPitch(true);
     font.setPixelSize(15);
 
