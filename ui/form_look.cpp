@@ -4,6 +4,7 @@
 #include "ui/string_grid.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -11,8 +12,13 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScreen>
-#include <algorithm>
+#include <QtDebug>
 #include <QtMath>
+#include <algorithm>
+
+// The resources of a static library are registered by hand, and only from
+// the global namespace.
+static void load_heating_resources() { Q_INIT_RESOURCE(heating); }
 
 namespace {
 
@@ -34,6 +40,20 @@ public:
     }
 };
 
+// The program brings its own Ubuntu Mono, so that the form is laid out alike
+// whatever fonts the machine has.  Once per process.
+void register_form_font() {
+    static const bool registered = [] {
+        load_heating_resources();
+        if (QFontDatabase::addApplicationFont(":/fonts/UbuntuMono-R.ttf") >= 0)
+            return true;
+        // The form still works in whatever monospace font the machine has.
+        qWarning("The bundled Ubuntu Mono font could not be registered");
+        return false;
+    }();
+    Q_UNUSED(registered);
+}
+
 int scaled(int value, double factor) { return qRound(value * factor); }
 
 QRect scaled(const QRect& r, double factor) {
@@ -44,7 +64,7 @@ QRect scaled(const QRect& r, double factor) {
 }  // namespace
 
 QIcon heating_icon() {
-    Q_INIT_RESOURCE(heating);
+    load_heating_resources();
     QIcon icon;
     for (const char* file : {":/icons/heating_16.png", ":/icons/heating_32.png", ":/icons/heating_48.png"})
         icon.addFile(file);
@@ -52,9 +72,14 @@ QIcon heating_icon() {
 }
 
 void apply_form_look(QMainWindow& window) {
+    register_form_font();
     QFont font;
     font.setFamilies({"Ubuntu Mono", "monospace"});
     font.setStyleHint(QFont::Monospace, QFont::PreferQuality);
+    // Full hinting, which some desktops ask for, rounds every advance up to
+    // a whole pixel and cuts the narrow columns at small sizes; the glyphs
+    // keep their design widths instead.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setFixedPitch(true);
     font.setPixelSize(15);
 

@@ -13,8 +13,8 @@ inline constexpr double design_dpi = 95.0;
 // The icon of the window and of the application, at 16, 32 and 48 pixels.
 QIcon heating_icon();
 
-// "Ubuntu Mono" 15 pixels, navy, fixed pitch (a monospace font where it is
-// missing) for every component; a silver window.
+// "Ubuntu Mono" 15 pixels, navy, fixed pitch for every component; a silver
+// window.  The font ships with the program and is registered on first use.
 void apply_form_look(QMainWindow& window);
 
 // The screen's logical resolution over the design resolution.

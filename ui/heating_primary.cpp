@@ -4,6 +4,7 @@
 #include "ui/labeled_edit.h"
 #include "ui/run_command.h"
 #include "ui/string_grid.h"
+#include "ui/window_caption.h"
 #include "ui_thfp.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ thfp::thfp(QWidget* parent) : QMainWindow(parent), form_(std::make_unique<Ui::th
     // The handlers reach the components through hfp, formcreate included.
     hfp = this;
     form_->setupUi(this);
+    setWindowTitle(QString::fromUtf8(window_caption));
     take_components();
     apply_form_look(*this);
     connect_handlers();

@@ -1,6 +1,7 @@
 #include "ui/qt_prompts.h"
 
 #include "ui/file_dialog.h"
+#include "ui/window_caption.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -37,13 +38,13 @@ std::optional<std::string> qt_prompts::ask_save_path(const file_dialog& dialog) 
 }
 
 void qt_prompts::show_message(const std::string& text) {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+    QMessageBox::information(QApplication::activeWindow(), QString::fromUtf8(window_caption),
                              QString::fromStdString(text));
 }
 
 bool qt_prompts::show_error(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setInformativeText("Continue to go on working, or end the program.");
     QPushButton* go_on = box.addButton("Continue", QMessageBox::AcceptRole);
     box.addButton("End program", QMessageBox::DestructiveRole);
