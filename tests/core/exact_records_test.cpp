@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The records hold extended values in the x87 80-bit form.
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit format");
 
 // ---------------------------------------------------------------- cells
 
@@ -287,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                       run_case{"houses", "cottage.txt_tp_pipes_pp.txt"},
                       run_case{"houses", "townhouse.txt_rad_pipes_steel.txt"},
                       run_case{"houses", "townhouse.txt_tp_pipes_steel.txt"},
-                      run_case{"houses", "flat.txt_rad_pipes_pp.txt"}, run_case{"houses", "flat.txt_tp_pipes_pp.txt"}),
+                      run_case{"houses", "flat.txt_rad_pipes_pp.txt"}, run_case{"houses", "flat.txt_tp_pipes_pp.txt"},
+                      run_case{"houses", "boundary.txt_rad_pipes_boundary.txt"},
+                      run_case{"houses", "boundary.txt_tp_pipes_boundary.txt"}),
     [](const ::testing::TestParamInfo<run_case>& info) {
         std::string name = std::string(info.param.folder) + "_" + info.param.stem;
         for (char& c : name)

@@ -591,12 +591,18 @@ def check_columns(text):
 
 # The houses, each with its pipe catalogue and its runs: mode, return and
 # supply temperature, optimal specific loss, nominal supply, return and room
-# temperature.  Every folder holds the pump catalogue of its houses.
+# temperature.  Every folder holds the pump catalogue of its houses.  The
+# water temperatures of the generated houses' runs (and the nominal ones of the
+# townhouse's warm floor and of the boundary house) were picked where an
+# extended constant of the water properties or of the heater rating, rounded to
+# double or regrouped, gives another double; the boundary house is described in
+# generate_houses.py.
 CASES = [
     ("e2e", "house.txt", "pipes.txt", [(1, 45, 55, 250, 90, 70, 20), (2, 35, 45, 100, 90, 70, 20)]),
-    ("houses", "cottage.txt", "pipes_pp.txt", [(1, 60, 80, 120, 90, 70, 20), (2, 38, 48, 90, 85, 70, 20)]),
-    ("houses", "townhouse.txt", "pipes_steel.txt", [(1, 50, 70, 60, 80, 60, 20), (2, 30, 40, 25, 55, 45, 20)]),
-    ("houses", "flat.txt", "pipes_pp.txt", [(1, 55, 75, 200, 95, 70, 18), (2, 28, 36, 70, 90, 70, 16)]),
+    ("houses", "cottage.txt", "pipes_pp.txt", [(1, 56, 70.1, 120, 90, 70, 20), (2, 38, 48, 90, 85, 70, 20)]),
+    ("houses", "townhouse.txt", "pipes_steel.txt", [(1, 50, 70, 60, 80, 60, 20), (2, 35, 46.5, 25, 75, 65, 20)]),
+    ("houses", "flat.txt", "pipes_pp.txt", [(1, 40, 52.5, 200, 95, 70, 18), (2, 28, 35.8, 70, 90, 70, 16)]),
+    ("houses", "boundary.txt", "pipes_boundary.txt", [(1, 65, 84.25, 150, 84, 66, 20), (2, 40, 45.98, 80, 85, 66, 20)]),
 ]
 
 

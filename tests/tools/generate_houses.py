@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Writes the generated houses of tests/data/houses: three source-data files,
+"""Writes the generated houses of tests/data/houses: four source-data files,
 their pipe catalogues and the pump catalogue they share.
 
 Run once by hand; the seed is fixed, so running it again gives the same bytes.
-The houses mix random rooms with a few rooms placed on purpose (a room too
+Three houses mix random rooms with a few rooms placed on purpose (a room too
 large for every pipe, a room with no heat loss, rooms outside both systems),
-and the catalogues hold small rough pipes so that the optimal-loss search of
-some pipes has to grow its bracket.  After writing them, run
+and a catalogue holds small rough pipes so that the optimal-loss search of
+some pipes has to grow its bracket.  The fourth, boundary.txt, is written
+room by room: its rooms and pipes sit where a step done in another order or
+precision would change a stored double.  After writing them, run
 tests/tools/e2e_reference.py --write to compute their expected reports and
 records.
 
@@ -83,6 +85,26 @@ def main():
         "42 3.2 0.0002\n")
     # A few rooms, many of them on circuit 0.
     (OUT / "flat.txt").write_text(house(rng, 7, [0, 0, 5], [1, 2, 3, 1, 6], []))
+    # Rooms and catalogue picked by hand for their runs' rounding edges: at the
+    # runs' water temperatures, nominal temperatures and room temperatures of
+    # 19 and 21 degrees, at the losing area of the first room, in the 30 mm
+    # pipe's search and at the low Reynolds numbers of the four small rooms on
+    # circuits of their own, an extended value lies so close to the middle
+    # between two doubles that evaluating the step in another order or
+    # precision rounds it to the other one.  They were found by trying
+    # candidates against such variants with the reference's formulas.
+    (OUT / "boundary.txt").write_text(
+        room_line("Тепловой узел", 7.46, 1, 4.81, 2, 2.79, 1.168, 1.01, 0, 7, 23, -15, 3, 0, 15) +
+        room_line("Гостиная", 5.2, 1, 4.1, 1, 2.7, 2.4, 1.0, 1, 1, 19, -24, 1, 1, 0) +
+        room_line("Ванная", 2.4, 1, 2.1, 0, 2.7, 0.6, 1.0, 0, 1, 21, -24, 2, 1, 15) +
+        room_line("Спальня", 4.0, 1, 3.5, 1, 2.7, 1.8, 1.0, 1, 1, 20, -24, 1, 2, 0) +
+        room_line("Кухня", 3.6, 1, 3.2, 0, 2.7, 1.5, 1.1, 1, 1, 20, -24, 3, 2, 20) +
+        room_line("Кладовая", 1.29, 1, 1.57, 0, 2.66, 0.024, 0.63, 1, 1, 15, -4, 3, 11, 20) +
+        room_line("Гардеробная", 1.64, 1, 1.12, 0, 2.63, 0.154, 0.68, 1, 1, 17, 11, 3, 12, 10) +
+        room_line("Шкаф", 1.59, 1, 0.96, 1, 2.93, 0.294, 0.67, 1, 1, 20, 0, 3, 13, 20) +
+        room_line("Чулан", 1.4, 1, 1.61, 0, 2.87, 0.149, 0.8, 1, 1, 16, 1, 3, 14, 15))
+    (OUT / "pipes_boundary.txt").write_text(
+        "16 2.0 0.00001\n20 2.0 0.00001\n30 4.0 0.000007\n26 3.0 0.0002\n32 2.9 0.00001\n")
     (OUT / "zoq.pump").write_text(
         "Циркуляционный 25-40: 0.8 3.0 1.0 3.5 1.2 3.8\n"
         "Pump 25-60 A: 1.6 2.5 2.1 3.2 2.7 3.9\n"
