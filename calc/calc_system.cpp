@@ -26,7 +26,7 @@ void close_after_failure(text_file& file) noexcept {
 void calc_system(building& rooms, std::uint16_t room_count, pipe_mix& pipes, std::uint16_t pipe_count,
                  std::uint8_t mode, double t_return, double t_supply, double r_opt, double t_nom_supply,
                  double t_nom_return, double t_nom_room, const std::string& source_file_name,
-                 const std::string& catalogue_name) {
+                 const std::string& catalogue_name, run_trace* trace) {
     const std::string name = report_name(source_file_name, mode, catalogue_name);
     open_for_writing(report_file, name);
     try {
@@ -38,9 +38,11 @@ void calc_system(building& rooms, std::uint16_t room_count, pipe_mix& pipes, std
         report_building(rooms, room_count, t_return, t_supply);
 
         const run_totals totals = calculate_rooms(rooms, room_count, pipes, pipe_count, setup);
+        if (trace != nullptr) trace->totals = totals;
         if (totals.took_part) {
             report_rooms(rooms, room_count, mode);
-            select_pump(setup.water.rho, totals.total_flow, totals.total_head_loss);
+            select_pump(setup.water.rho, totals.total_flow, totals.total_head_loss,
+                        trace != nullptr ? &trace->pumps : nullptr);
             report_pipe_mix(pipes, pipe_count);
         }
         report_summary(totals.total_flow, totals.total_area, totals.total_head_loss, totals.total_heat_loss,

@@ -75,30 +75,44 @@ void solve_characteristic(const design_point& point, pump& p, int j) {
     }
 }
 
-void write_characteristic(const design_point& point, const pump& p, int j) {
-    write_real(report_file, p.duty_flow[j], 11, 3);
+// The figures of characteristic j once it is solved.
+duty_point duty_point_of(const design_point& point, const pump& p, int j) {
+    duty_point d;
+    d.duty_flow = p.duty_flow[j];
+    d.balance = p.balance[j];
+    d.at_duty = pump_pressure(point, p.slope[j], p.max_flow[j], p.duty_flow[j]);
+    d.at_design = pump_pressure(point, p.slope[j], p.max_flow[j], point.q_design);
+    return d;
+}
+
+void write_characteristic(const duty_point& d) {
+    write_real(report_file, d.duty_flow, 11, 3);
     write_char(report_file, '/', 1);
-    write_real(report_file, pump_pressure(point, p.slope[j], p.max_flow[j], p.duty_flow[j]), 7, 3);
+    write_real(report_file, d.at_duty, 7, 3);
     write_char(report_file, '/', 1);
-    write_real(report_file, pump_pressure(point, p.slope[j], p.max_flow[j], point.q_design), 7, 3);
+    write_real(report_file, d.at_design, 7, 3);
 }
 
 // At a ':' of the entry: the name so far, then the three characteristics read,
 // solved and written one after another, then the line end.
-void process_pump(text_file& catalogue, const design_point& point, pump& p) {
+void process_pump(text_file& catalogue, const design_point& point, pump& p, std::vector<checked_pump>* checked) {
     write_text(report_file, p.name);
+    checked_pump line;
+    line.name = p.name;
     for (int j = 0; j < 3; ++j) {
         p.slope[j] = static_cast<double>(read_real(catalogue));
         p.max_flow[j] = static_cast<double>(read_real(catalogue));
         solve_characteristic(point, p, j);
-        write_characteristic(point, p, j);
+        line.points[j] = duty_point_of(point, p, j);
+        write_characteristic(line.points[j]);
     }
     end_line(report_file);
+    if (checked != nullptr) checked->push_back(line);
 }
 
 }  // namespace
 
-void select_pump(double rho, double q_design, double dp_design) {
+void select_pump(double rho, double q_design, double dp_design, std::vector<checked_pump>* checked) {
     const auto pumps = std::make_unique<pump_mix>();
     text_file catalogue;  // released by its destructor when the check fails
     open_for_reading(catalogue, pump_catalogue_name);
@@ -118,7 +132,7 @@ void select_pump(double rho, double q_design, double dp_design) {
         while (!at_end_of_line(catalogue)) {
             const unsigned char c = read_char(catalogue);
             current.name.push_back(static_cast<char>(c));
-            if (c == ':') process_pump(catalogue, point, current);
+            if (c == ':') process_pump(catalogue, point, current, checked);
         }
         skip_line(catalogue);
     }

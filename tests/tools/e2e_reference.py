@@ -1,13 +1,25 @@
 #!/usr/bin/python3
-"""Independent reference for the end-to-end reports in tests/data/e2e.
+"""Independent reference for the end-to-end reports and records in tests/data.
 
-Recomputes both reports of the example house from the formulas alone, with
+Recomputes both runs of every house from the formulas alone, with
 numpy.longdouble (x87 80-bit on x86-64) for the extended steps and
-numpy.float64 for the double steps, and formats them with a number writer of
-its own.  Not run by CTest; run it by hand after changing the data files:
+numpy.float64 for the double steps, and formats the reports with a number
+writer of its own.  Besides each report <report>.out it writes the records of
+the run, <report>.records: every field of every room and pipe after the run,
+the figures of the pump section and the run's totals, to the bit.  Not run by
+CTest; run it by hand after changing the data files:
 
     /usr/bin/python3 tests/tools/e2e_reference.py          # compare
-    /usr/bin/python3 tests/tools/e2e_reference.py --write  # rewrite .out files
+    /usr/bin/python3 tests/tools/e2e_reference.py --write  # rewrite .out and .records files
+
+Records file: tab-separated tables in the order run, rooms, pipes, pumps,
+totals.  A table starts with a header line whose first cell is the table's
+name and whose other cells name its fields; each line after it is one record,
+its first cell the record's row number (rooms and pipes from 1 in table order,
+pumps in the order of their report lines; run and totals have the one row 1).
+A double is written as the 16 hex digits of its IEEE 754 bits, an extended
+value as the 20 hex digits of its x87 80-bit form (sign and exponent, then the
+64-bit mantissa), an integer in decimal and a name as its UTF-8 text.
 """
 
 import decimal
@@ -21,7 +33,11 @@ import numpy as np
 E = np.longdouble
 D = np.float64
 
-DATA = Path(__file__).resolve().parent.parent / "data" / "e2e"
+# Invalid operations, divisions by zero and overflows go on as NaN and
+# infinities, as they do in the calculator.
+np.seterr(all="ignore")
+
+DATA = Path(__file__).resolve().parent.parent / "data"
 
 
 # ---------------------------------------------------------------- constants
@@ -138,6 +154,30 @@ ROOM_FIELDS = [("length", "r", 8, 2), ("length_walls", "i", 5, 0), ("width", "r"
                ("t_inside", "r", 6, 0), ("t_outside", "r", 6, 0), ("system_type", "i", 4, 0),
                ("circuit", "i", 5, 0), ("pitch", "r", 5, 0)]
 
+# Every field of a room and of a pipe in declared order, with its kind in the
+# records file: t text, i integer, r double.
+ROOM_RECORD = [("name", "t"), ("length", "r"), ("length_walls", "i"), ("width", "r"), ("width_walls", "i"),
+               ("height", "r"), ("window_area", "r"), ("loss_factor", "r"), ("floor_flag", "i"),
+               ("ceiling_flag", "i"), ("t_inside", "r"), ("t_outside", "r"), ("floor_area", "r"),
+               ("loss_area", "r"), ("heat_loss", "r"), ("heater_power", "r"), ("system_type", "i"),
+               ("circuit", "i"), ("pitch", "r"), ("flow", "r"), ("section_flow", "r"), ("section_flow_lpm", "r"),
+               ("pipe_size", "i"), ("velocity", "r"), ("reynolds", "r"), ("friction", "r"), ("local_loss", "r"),
+               ("specific_loss", "r"), ("pipe_length", "r"), ("head_loss", "r")]
+PIPE_RECORD = [("outer_mm", "i"), ("wall_mm", "r"), ("roughness", "r"), ("inner_d", "r"), ("area", "r"),
+               ("opt_velocity", "r"), ("reynolds", "r"), ("friction", "r"), ("opt_loss", "r"), ("capacity", "r"),
+               ("total_length", "r")]
+
+
+def read_real_token(token):
+    """A number token as the file reader stores it: the decimal rounded to the
+    nearest 64-bit mantissa, then that rounded to double."""
+    return D(ext_const(token.decode() if isinstance(token, bytes) else token))
+
+
+def blank_record(layout):
+    """A record as the tables hold it before any load or run: 0 and empty."""
+    return {field: (b"" if kind == "t" else 0 if kind == "i" else D(0)) for field, kind in layout}
+
 
 def load_house(path):
     rooms = []
@@ -145,9 +185,10 @@ def load_house(path):
         name, rest = line.split(b":", 1)
         tokens = rest.split()
         assert len(tokens) == 14, line
-        room = {"name": name + b":"}
+        room = blank_record(ROOM_RECORD)
+        room["name"] = name + b":"
         for (field, kind, _, _), token in zip(ROOM_FIELDS, tokens):
-            room[field] = int(token) if kind == "i" else D(float(token))
+            room[field] = int(token) if kind == "i" else read_real_token(token)
         rooms.append(room)
     return rooms
 
@@ -161,15 +202,20 @@ def house_line(room):
 
 def load_pipes(path):
     tokens = path.read_text().split()
-    return [{"outer_mm": int(tokens[i]), "wall_mm": D(float(tokens[i + 1])), "roughness": D(float(tokens[i + 2]))}
-            for i in range(0, len(tokens), 3)]
+    pipes = []
+    for i in range(0, len(tokens), 3):
+        pipe = blank_record(PIPE_RECORD)
+        pipe.update(outer_mm=int(tokens[i]), wall_mm=read_real_token(tokens[i + 1]),
+                    roughness=read_real_token(tokens[i + 2]))
+        pipes.append(pipe)
+    return pipes
 
 
 def load_pumps(path):
     pumps = []
     for line in path.read_bytes().split(b"\n")[:-1]:
         name, rest = line.split(b":", 1)
-        numbers = [D(float(t)) for t in rest.split()]
+        numbers = [read_real_token(t) for t in rest.split()]
         assert len(numbers) == 6
         pumps.append({"name": name + b":", "numbers": numbers})
     return pumps
@@ -202,24 +248,27 @@ def calc_pipe(p, rho, nu, r_opt):
     def evaluate(v):
         re = (v * inner_d) / nu
         f = friction_factor(re, r)
-        return f, loss_per_metre(v, inner_d, f, rho)
+        return re, f, loss_per_metre(v, inner_d, f, rho)
 
-    f, loss = evaluate(v)
+    re, f, loss = evaluate(v)
     lo, hi = D(0.0), v
+    growth = 0
     while loss < r_opt:
         lo = v
         hi = D(2.0) * v
         v = (lo + hi) * D(0.5)
-        f, loss = evaluate(v)
+        re, f, loss = evaluate(v)
+        growth += 1
     while abs(loss - r_opt) > D(1.0):
         v = (lo + hi) * D(0.5)
-        f, loss = evaluate(v)
+        re, f, loss = evaluate(v)
         if loss < r_opt:
             lo = v
         else:
             hi = v
-    p.update(inner_d=inner_d, area=area, opt_velocity=v, friction=f, opt_loss=loss,
+    p.update(inner_d=inner_d, area=area, opt_velocity=v, reynolds=re, friction=f, opt_loss=loss,
              capacity=(D(3600.0) * v) * area, total_length=D(0.0))
+    return growth
 
 
 # ---------------------------------------------------------------- the run
@@ -244,11 +293,16 @@ def water(t_return, t_supply):
 
 
 def pump_lines(pumps, rho, q_design, dp_design):
+    """The pump section's lines and, for each line, the figures it is written
+    from: per characteristic the duty flow and its balance (doubles) and the
+    two pressures (extended)."""
     q_pow = lambda q: ext_pow(E(q), C["1.852"])
     system_coeff = D(E(dp_design) / q_pow(q_design))
     lines = []
+    checked = []
     for pump in pumps:
         line = pump["name"].decode()
+        points = []
         for j in range(3):
             slope, max_flow = pump["numbers"][2 * j], pump["numbers"][2 * j + 1]
 
@@ -264,11 +318,13 @@ def pump_lines(pumps, rho, q_design, dp_design):
             duty = q_design
             b = balance(duty)
             lo, hi = D(0.0), q_design
+            growth = 0
             while b < 0:
                 lo = duty
                 hi = D(2.0) * duty
                 duty = (lo + hi) * D(0.5)
                 b = balance(duty)
+                growth += 1
             while abs(b) > D(1.0):
                 duty = (lo + hi) * D(0.5)
                 b = balance(duty)
@@ -276,30 +332,38 @@ def pump_lines(pumps, rho, q_design, dp_design):
                     lo = duty
                 else:
                     hi = duty
-            line += real(duty, 11, 3) + "/" + real(pressure(duty), 7, 3, True) + "/" + \
-                real(pressure(q_design), 7, 3, True)
+            at_duty, at_design = pressure(duty), pressure(q_design)
+            line += real(duty, 11, 3) + "/" + real(at_duty, 7, 3, True) + "/" + real(at_design, 7, 3, True)
+            points.append(dict(duty_flow=duty, balance=b, at_duty=at_duty, at_design=at_design, growth=growth))
         lines.append(line)
-    return lines
+        checked.append(dict(name=pump["name"], points=points))
+    return lines, checked
+
+
+def takes_part(room, mode):
+    return room["system_type"] in (mode, 3)
 
 
 def calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, report_name):
+    """One run over the loaded records, changed in place.  Returns the report's
+    text and what the run computed beyond the records."""
     t_return, t_supply, r_opt = D(t_return), D(t_supply), D(r_opt)
     nom_supply, nom_return, nom_room = (D(t) for t in t_nom)
     rho, heat_capacity, nu, bend_zeta = water(t_return, t_supply)
-    for p in pipes:
-        calc_pipe(p, rho, nu, r_opt)
+    pipe_growth = [calc_pipe(p, rho, nu, r_opt) for p in pipes]
     lines = [report_name, ""]
     for room in rooms:
         lines.append(house_line(room) + real(t_return, 5, 0) + real(t_supply, 5, 0))
     lmtd_nom = lmtd(nom_supply, nom_return, nom_room)
-    totals = dict(flow=D(0), area=D(0), head_loss=D(0), heat_loss=D(0), heater_power=D(0))
-    took_part = False
+    totals = dict(total_flow=D(0), total_area=D(0), total_head_loss=D(0), total_heat_loss=D(0),
+                  total_heater_power=D(0), took_part=0)
+    no_pipe_rows = []
     n = len(rooms)
     for i in range(n - 1, -1, -1):
         room = rooms[i]
-        if room["system_type"] not in (mode, 3):
+        if not takes_part(room, mode):
             continue
-        took_part = True
+        totals["took_part"] = 1
         floor_area = room["length"] * room["width"]
         w = ((D(room["width_walls"]) * room["width"]) + (D(room["length_walls"]) * room["length"])) * room["height"]
         loss_area = D(E(w) + E(room["window_area"]) * C["2.3"])
@@ -319,6 +383,8 @@ def calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, rep
                     section_flow = section_flow + later["section_flow"]
                     break
         lpm = (section_flow * D(1000)) / D(60)
+        room.update(floor_area=floor_area, loss_area=loss_area, heat_loss=heat_loss, heater_power=heater_power,
+                    flow=flow, section_flow=section_flow, section_flow_lpm=lpm)
         chosen = None
         for p in pipes:
             velocity = section_flow / p["area"] / D(3600)
@@ -328,31 +394,43 @@ def calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, rep
             if specific_loss < r_opt:
                 chosen = p
                 break
-        assert chosen is not None, "every room of the example house gets a pipe"
-        if mode == 1:
-            pipe_length = ((D(room["width_walls"]) * room["width"]) +
-                           (D(room["length_walls"]) * room["length"])) * D(2)
-            chosen["total_length"] = chosen["total_length"] + pipe_length
-            head_loss = ((D(1.5) * specific_loss) * pipe_length) / D(1000)
+        if chosen is None:
+            # The system's own rule for a room that no pipe carries: no pipe,
+            # NaN in every pipe figure (the bends' loss too, in the warm-floor
+            # run), and its head loss stays out of the total.
+            nan = D(float("nan"))
+            room.update(pipe_size=0, velocity=nan, reynolds=nan, friction=nan, specific_loss=nan,
+                        pipe_length=nan, head_loss=nan)
+            if mode == 2:
+                room["local_loss"] = nan
+            no_pipe_rows.append(i + 1)
         else:
-            short = room["length"] if room["length"] < room["width"] else room["width"]
-            local_loss = (velocity * velocity) * ((((D(100) * short) / room["pitch"]) * bend_zeta) * rho)
-            pipe_length = (D(100) / room["pitch"]) * floor_area
-            chosen["total_length"] = chosen["total_length"] + pipe_length
-            head_loss = D((E(specific_loss * pipe_length + local_loss) * C["1.1"]) / E(1000))
-        room.update(floor_area=floor_area, loss_area=loss_area, heat_loss=heat_loss, heater_power=heater_power,
-                    flow=flow, section_flow=section_flow, section_flow_lpm=lpm, pipe_size=chosen["outer_mm"],
-                    velocity=velocity, reynolds=re, friction=f, specific_loss=specific_loss,
-                    pipe_length=pipe_length, head_loss=head_loss)
-        totals["heater_power"] = totals["heater_power"] + heater_power
-        totals["flow"] = totals["flow"] + flow
-        totals["area"] = totals["area"] + floor_area
-        totals["heat_loss"] = totals["heat_loss"] + heat_loss
-        totals["head_loss"] = totals["head_loss"] + head_loss
-    if took_part:
+            room.update(pipe_size=chosen["outer_mm"], velocity=velocity, reynolds=re, friction=f,
+                        specific_loss=specific_loss)
+            if mode == 1:
+                pipe_length = ((D(room["width_walls"]) * room["width"]) +
+                               (D(room["length_walls"]) * room["length"])) * D(2)
+                chosen["total_length"] = chosen["total_length"] + pipe_length
+                head_loss = ((D(1.5) * specific_loss) * pipe_length) / D(1000)
+            else:
+                short = room["length"] if room["length"] < room["width"] else room["width"]
+                local_loss = (velocity * velocity) * ((((D(100) * short) / room["pitch"]) * bend_zeta) * rho)
+                pipe_length = (D(100) / room["pitch"]) * floor_area
+                chosen["total_length"] = chosen["total_length"] + pipe_length
+                head_loss = D((E(specific_loss * pipe_length + local_loss) * C["1.1"]) / E(1000))
+                room["local_loss"] = local_loss
+            room.update(pipe_length=pipe_length, head_loss=head_loss)
+        totals["total_heater_power"] = totals["total_heater_power"] + heater_power
+        totals["total_flow"] = totals["total_flow"] + flow
+        totals["total_area"] = totals["total_area"] + floor_area
+        totals["total_heat_loss"] = totals["total_heat_loss"] + heat_loss
+        if chosen is not None:
+            totals["total_head_loss"] = totals["total_head_loss"] + room["head_loss"]
+    checked = []
+    if totals["took_part"]:
         lines.append("")
         for room in rooms:
-            if room["system_type"] in (mode, 3):
+            if takes_part(room, mode):
                 lines.append(room["name"].decode() + real(room["heat_loss"], 8, 0) +
                              real(room["heater_power"], 8, 0) + integer(room["circuit"], 6) +
                              real(room["flow"], 9, 3) + real(room["section_flow"], 9, 3) +
@@ -360,7 +438,8 @@ def calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, rep
                              real(room["velocity"], 9, 3) + real(room["specific_loss"], 7, 0) +
                              real(room["pipe_length"], 10, 3) + real(room["head_loss"], 9, 3))
         lines.append("")
-        lines += pump_lines(pumps, rho, totals["flow"], totals["head_loss"])
+        pump_text, checked = pump_lines(pumps, rho, totals["total_flow"], totals["total_head_loss"])
+        lines += pump_text
         lines.append("")
         for p in pipes:
             lines.append(integer(p["outer_mm"], 3) + real(p["wall_mm"], 7, 1) + real(p["inner_d"], 10, 4) +
@@ -368,15 +447,56 @@ def calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, rep
                          real(p["opt_velocity"], 10, 3) + real(p["opt_loss"], 8, 0) +
                          real(p["total_length"], 11, 3))
     lines.append("")
-    for label, value in [("Расход воды (м3/ч): ", totals["flow"]),
-                         ("Отапливаемая площадь (м2): ", totals["area"]),
-                         ("Потеря напора на трение СВО (кПа): ", totals["head_loss"]),
-                         ("Минимальная тепловая мощность котла (кВт): ", totals["heat_loss"] / D(1000)),
+    for label, value in [("Расход воды (м3/ч): ", totals["total_flow"]),
+                         ("Отапливаемая площадь (м2): ", totals["total_area"]),
+                         ("Потеря напора на трение СВО (кПа): ", totals["total_head_loss"]),
+                         ("Минимальная тепловая мощность котла (кВт): ", totals["total_heat_loss"] / D(1000)),
                          ("Максимальная тепловая мощность системы отопления (кВт): ",
-                          totals["heater_power"] / D(1000))]:
+                          totals["total_heater_power"] / D(1000))]:
         lines.append(label + real(value, 12, 3))
     return "".join(line + "\n" for line in lines), dict(rho=rho, heat_capacity=heat_capacity, nu=nu,
-                                                       bend_zeta=bend_zeta, totals=totals)
+                                                       bend_zeta=bend_zeta, totals=totals, pumps=checked,
+                                                       pipe_growth=pipe_growth, no_pipe_rows=no_pipe_rows)
+
+
+# ---------------------------------------------------------------- records
+
+def double_bits(value):
+    return "%016x" % int(np.float64(value).view(np.uint64))
+
+
+def extended_bits(value):
+    return "%020x" % int.from_bytes(np.longdouble(value).tobytes()[:10], "little")
+
+
+def cell(kind, value):
+    if kind == "t":
+        return value.decode() if isinstance(value, bytes) else value
+    if kind == "i":
+        return str(int(value))
+    return double_bits(value) if kind == "r" else extended_bits(value)
+
+
+PUMP_RECORD = [("name", "t")] + [(field + "_" + str(j), kind) for j in (1, 2, 3) for field, kind in
+                                 (("duty_flow", "r"), ("balance", "r"), ("at_duty", "e"), ("at_design", "e"))]
+TOTALS_RECORD = [("total_flow", "r"), ("total_area", "r"), ("total_head_loss", "r"), ("total_heat_loss", "r"),
+                 ("total_heater_power", "r"), ("took_part", "i")]
+RUN_RECORD = [("house", "t"), ("catalogue", "t"), ("mode", "i"), ("t_return", "r"), ("t_supply", "r"),
+              ("r_opt", "r"), ("t_nom_supply", "r"), ("t_nom_return", "r"), ("t_nom_room", "r")]
+
+
+def records_text(run, rooms, pipes, info):
+    pumps = [dict({"name": p["name"]}, **{f + "_" + str(j + 1): point[f] for j, point in enumerate(p["points"])
+                                          for f in ("duty_flow", "balance", "at_duty", "at_design")})
+             for p in info["pumps"]]
+    text = ""
+    for title, layout, rows in [("run", RUN_RECORD, [run]), ("rooms", ROOM_RECORD, rooms),
+                                ("pipes", PIPE_RECORD, pipes), ("pumps", PUMP_RECORD, pumps),
+                                ("totals", TOTALS_RECORD, [info["totals"]])]:
+        text += "\t".join([title] + [field for field, _ in layout]) + "\n"
+        for number, row in enumerate(rows, 1):
+            text += "\t".join([str(number)] + [cell(kind, row[field]) for field, kind in layout]) + "\n"
+    return text
 
 
 # ---------------------------------------------------------------- self-checks
@@ -389,30 +509,33 @@ def check_against_worked_figures():
     """These formulas against the published figures of the pipe search, the
     friction factor, the pump search and the two-room radiator house."""
     # Pipe search without growth, with growth, and with the first guess kept.
-    p = {"outer_mm": 20, "wall_mm": D(2.0), "roughness": D(0.00001)}
-    calc_pipe(p, D(988.0), D(5.5e-7), D(250))
+    new_pipe = lambda outer, wall, roughness: dict(blank_record(PIPE_RECORD), outer_mm=outer, wall_mm=D(wall),
+                                                   roughness=D(roughness))
+    p = new_pipe(20, 2.0, 0.00001)
+    assert calc_pipe(p, D(988.0), D(5.5e-7), D(250)) == 0
     assert (six(p["opt_velocity"]), six(p["friction"]), six(p["opt_loss"]), six(p["capacity"])) == \
         (0.525063, 0.0293624, 249.932, 0.380053), p
-    p = {"outer_mm": 16, "wall_mm": D(2.0), "roughness": D(0.001)}
-    calc_pipe(p, D(988.0), D(5.5e-7), D(20))
+    p = new_pipe(16, 2.0, 0.001)
+    assert calc_pipe(p, D(988.0), D(5.5e-7), D(20)) == 1
     assert (six(p["opt_velocity"]), six(p["opt_loss"]), six(p["capacity"])) == (0.113332, 20.1797, 0.0461433), p
-    p = {"outer_mm": 10, "wall_mm": D(1.0), "roughness": D(0.0005)}
-    calc_pipe(p, D(988.0), D(5.5e-7), D(20))
+    p = new_pipe(10, 1.0, 0.0005)
+    assert calc_pipe(p, D(988.0), D(5.5e-7), D(20)) == 0
     assert (six(p["opt_velocity"]), six(p["opt_loss"]), six(p["capacity"])) == (0.0767388, 20.8359, 0.0138863), p
     assert six(friction_factor(D(1904), D(0.0001))) == 0.0338142
     assert six(friction_factor(D(1e6), D(0.0001))) == 0.0125233
     assert six(friction_factor(D(100), D(0.0001))) == 0.639566
     # Pump check example: one characteristic, slope 2, max flow 3.
-    line = pump_lines([{"name": b"P:", "numbers": [D(2), D(3)] * 3}], D(988), D(1.5), D(20))[0]
+    line = pump_lines([{"name": b"P:", "numbers": [D(2), D(3)] * 3}], D(988), D(1.5), D(20))[0][0]
     assert line.startswith("P:      1.688/ 25.442/ 29.077"), line
     # bend_zeta is the double nearest 0.98475.
     assert water(D(45), D(55))[3] == D(0.98475)
     # The two-room radiator example, every figure it gives.
     base = dict(height=D(2.7), loss_factor=D(1), floor_flag=1, ceiling_flag=1, t_inside=D(20),
                 t_outside=D(-25), system_type=1, circuit=1, pitch=D(0))
+    base = dict(blank_record(ROOM_RECORD), **base)
     rooms = [dict(base, name=b"1:", length=D(5), length_walls=1, width=D(4), width_walls=1, window_area=D(2)),
              dict(base, name=b"2:", length=D(3), length_walls=1, width=D(3), width_walls=0, window_area=D(1))]
-    pipes = [{"outer_mm": o, "wall_mm": D(w), "roughness": D(0.00001)} for o, w in ((16, 2.0), (20, 2.0), (25, 2.3))]
+    pipes = [new_pipe(o, w, 0.00001) for o, w in ((16, 2.0), (20, 2.0), (25, 2.3))]
     _, info = calc_system(rooms, pipes, [], 1, 45, 55, 250, (90, 70, 20), "x")
     got = [info["rho"], info["heat_capacity"], info["nu"]]
     for room in (rooms[1], rooms[0]):
@@ -420,7 +543,7 @@ def check_against_worked_figures():
                                   "section_flow_lpm", "velocity", "reynolds", "friction", "specific_loss",
                                   "pipe_size", "pipe_length", "head_loss")]
     got += [p["total_length"] for p in pipes]
-    got += [info["totals"][k] for k in ("flow", "area", "head_loss", "heat_loss", "heater_power")]
+    got += [info["totals"]["total_" + k] for k in ("flow", "area", "head_loss", "heat_loss", "heater_power")]
     expected = [987.651, 1.15944, 5.49807e-7,
                 9, 10.4, 167.143, 410.984, 0.0358898, 0.0358898, 0.598164, 0.0881488, 1923.92, 0.0335048,
                 10.7135, 16, 6, 0.0964216,
@@ -466,42 +589,80 @@ def check_columns(text):
         assert len(raw) == size + 12 and raw[size] == 32 and raw[-1] != 32, line
 
 
+# The houses, each with its pipe catalogue and its runs: mode, return and
+# supply temperature, optimal specific loss, nominal supply, return and room
+# temperature.  Every folder holds the pump catalogue of its houses.  The
+# water temperatures of the generated houses' runs (and the nominal ones of the
+# townhouse's warm floor and of the boundary house) were picked where an
+# extended constant of the water properties or of the heater rating, rounded to
+# double or regrouped, gives another double; the boundary house is described in
+# generate_houses.py.
+CASES = [
+    ("e2e", "house.txt", "pipes.txt", [(1, 45, 55, 250, 90, 70, 20), (2, 35, 45, 100, 90, 70, 20)]),
+    ("houses", "cottage.txt", "pipes_pp.txt", [(1, 56, 70.1, 120, 90, 70, 20), (2, 38, 48, 90, 85, 70, 20)]),
+    ("houses", "townhouse.txt", "pipes_steel.txt", [(1, 50, 70, 60, 80, 60, 20), (2, 35, 46.5, 25, 75, 65, 20)]),
+    ("houses", "flat.txt", "pipes_pp.txt", [(1, 40, 52.5, 200, 95, 70, 18), (2, 28, 35.8, 70, 90, 70, 16)]),
+    ("houses", "boundary.txt", "pipes_boundary.txt", [(1, 65, 84.25, 150, 84, 66, 20), (2, 40, 45.98, 80, 85, 66, 20)]),
+]
+
+
+def report_name(house, mode, catalogue):
+    return house + ("_rad_" if mode == 1 else "_tp_") + catalogue + ".out"
+
+
+def check_coverage(seen):
+    """The cases hold what the records test relies on to see every step."""
+    assert {run["mode"] for run in seen} == {1, 2}
+    types = {room["system_type"] for run in seen for room in run["rooms"]}
+    assert {0, 1, 2, 3} <= types and max(types) > 3, types
+    assert any(len({r["circuit"] for r in run["rooms"] if takes_part(r, 1)}) >= 3 and
+               any(takes_part(r, 1) and r["section_flow"] != r["flow"] for r in run["rooms"])
+               for run in seen if run["mode"] == 1), "a radiator run with chained circuits"
+    no_pipe = [run["rooms"][row - 1] for run in seen for row in run["info"]["no_pipe_rows"]]
+    assert any(np.isfinite(r["section_flow"]) and r["section_flow"] > 0 for r in no_pipe), \
+        "a room whose flow no pipe carries"
+    assert any(r["section_flow"] == 0 for r in no_pipe), "a room without flow"
+    assert any(sum(run["info"]["pipe_growth"]) > 0 for run in seen), "a pipe search that grows"
+    growth = [point["growth"] for run in seen for pump in run["info"]["pumps"] for point in pump["points"]]
+    assert min(growth) == 0 and max(growth) > 0, "pump searches with and without growth"
+
+
 def main():
     check_writer()
     check_against_worked_figures()
-    t_nom = (90, 70, 20)
-    runs = [(1, 45, 55, 250, "house.txt_rad_pipes.txt.out"), (2, 35, 45, 100, "house.txt_tp_pipes.txt.out")]
-    house = DATA / "house.txt"
-    rooms = load_house(house)
-    assert "".join(house_line(r) + "\n" for r in rooms).encode() == house.read_bytes(), "house.txt layout"
-    pipes = load_pipes(DATA / "pipes.txt")
-    pumps = load_pumps(DATA / "zoq.pump")
+    write = "--write" in sys.argv
     ok = True
-    for mode, t_return, t_supply, r_opt, name in runs:
-        text, info = calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, name)
-        check_columns(text)
-        print(name, {k: (float(v) if not isinstance(v, dict) else {t: float(x) for t, x in v.items()})
-                     for k, v in info.items()})
-        for r in rooms:
-            if r["system_type"] in (mode, 3):
-                print("  ", r["name"].decode(), {k: float(r[k]) for k in
-                      ("floor_area", "loss_area", "heat_loss", "heater_power", "flow", "section_flow",
-                       "section_flow_lpm", "velocity", "reynolds", "friction", "specific_loss",
-                       "pipe_length", "head_loss")}, "pipe", r["pipe_size"])
-        for p in pipes:
-            print("   pipe", p["outer_mm"], {k: float(p[k]) for k in ("inner_d", "area", "opt_velocity",
-                                                                       "opt_loss", "capacity", "total_length")})
-        path = DATA / name
-        if "--write" in sys.argv:
-            path.write_bytes(text.encode())
-        elif not path.exists() or path.read_bytes() != text.encode():
-            ok = False
-            print("DIFFERS:", name)
-            expected = path.read_text().split("\n") if path.exists() else []
-            for i, (a, b) in enumerate(zip(text.split("\n"), expected)):
-                if a != b:
-                    print("  line", i + 1, "\n  reference:", repr(a), "\n  file:     ", repr(b))
-    print("all agree" if ok else "DISAGREEMENT")
+    seen = []
+    for folder, house, catalogue, runs in CASES:
+        for mode, t_return, t_supply, r_opt, *t_nom in runs:
+            rooms = load_house(DATA / folder / house)
+            assert "".join(house_line(r) + "\n" for r in rooms).encode() == (DATA / folder / house).read_bytes(), \
+                house + " is not in the writer's layout"
+            pipes = load_pipes(DATA / folder / catalogue)
+            pumps = load_pumps(DATA / folder / "zoq.pump")
+            name = report_name(house, mode, catalogue)
+            text, info = calc_system(rooms, pipes, pumps, mode, t_return, t_supply, r_opt, t_nom, name)
+            check_columns(text)
+            run = dict(zip([field for field, _ in RUN_RECORD],
+                           [house, catalogue, mode] + [D(v) for v in (t_return, t_supply, r_opt, *t_nom)]))
+            records = records_text(run, rooms, pipes, info)
+            seen.append(dict(mode=mode, rooms=rooms, info=info))
+            print(folder + "/" + name, "rooms", len(rooms), "without pipe", info["no_pipe_rows"], "pipe growth",
+                  info["pipe_growth"], "rho", float(info["rho"]),
+                  {k: float(v) for k, v in info["totals"].items()})
+            for path, content in [(DATA / folder / name, text),
+                                  (DATA / folder / (name[:-len(".out")] + ".records"), records)]:
+                if write:
+                    path.write_bytes(content.encode())
+                elif not path.exists() or path.read_bytes() != content.encode():
+                    ok = False
+                    print("DIFFERS:", path.name)
+                    expected = path.read_text().split("\n") if path.exists() else []
+                    for i, (a, b) in enumerate(zip(content.split("\n"), expected)):
+                        if a != b:
+                            print("  line", i + 1, "\n  reference:", repr(a), "\n  file:     ", repr(b))
+    check_coverage(seen)
+    print("written" if write else "all agree" if ok else "DISAGREEMENT")
     return 0 if ok else 1
 
 
