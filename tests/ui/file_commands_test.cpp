@@ -185,21 +185,32 @@ private slots:
         QVERIFY(folder_->holds("house.txt_rad_pipes.txt.out"));
     }
 
-    void a_failed_open_of_source_data_changes_nothing_data() {
+    void a_failed_open_changes_nothing_data() {
+        QTest::addColumn<bool>("catalogue");       // the catalogue's open, not the house's
         QTest::addColumn<QByteArray>("contents");  // null: no such file
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QByteArray() << false << "File not found";
-        QTest::newRow("bad number") << QByteArray(good_line) + "Плохая:  x\n" + good_line << false
-                                    << "Invalid input";
-        QTest::newRow("too many rooms") << QByteArray(good_line).repeated(calc::max_entries + 1) << false
+        QTest::newRow("house missing") << false << QByteArray() << false << "File not found";
+        QTest::newRow("house bad number") << false << QByteArray(good_line) + "Плохая:  x\n" + good_line << false
+                                          << "Invalid input";
+        QTest::newRow("too many rooms") << false << QByteArray(good_line).repeated(calc::max_entries + 1) << false
                                         << "The source-data file holds more than 8192 rooms";
-        QTest::newRow("a folder") << QByteArray() << true << "Access denied";
+        QTest::newRow("house a folder") << false << QByteArray() << true << "Access denied";
+        QTest::newRow("catalogue missing") << true << QByteArray() << false << "File not found";
+        QTest::newRow("catalogue bad number")
+            << true << QByteArray("16 2.0 0.000007\n20.0 2.0 0.000007\n") << false << "Invalid input";
+        QTest::newRow("catalogue cut short") << true << QByteArray("16 2.0 0.000007\n20 2.0") << false
+                                             << "Invalid input";
+        QTest::newRow("too many pipes") << true << QByteArray("16 2.0 0.000007\n").repeated(calc::max_entries + 1)
+                                        << false << "The pipe catalogue holds more than 8192 pipes";
+        QTest::newRow("catalogue a folder") << true << QByteArray() << true << "Access denied";
     }
 
-    // A good house and catalogue, then a file that fails: everything stays,
-    // and the next calculation works on the good ones and is named after them.
-    void a_failed_open_of_source_data_changes_nothing() {
+    // A good house and catalogue, then a house or a catalogue that fails, and
+    // the user goes on: everything stays, and the next calculation works on
+    // the good files and is named after them.
+    void a_failed_open_changes_nothing() {
+        QFETCH(bool, catalogue);
         QFETCH(QByteArray, contents);
         QFETCH(bool, folder);
         QFETCH(QString, message);
@@ -207,7 +218,7 @@ private slots:
         const window_state before = state_of(*window_);
 
         answers_->paths = {failing_file(contents, folder)};
-        window_->hmm_fso_->trigger();
+        (catalogue ? window_->hmm_fpo_ : window_->hmm_fso_)->trigger();
         QCOMPARE(answers_->errors, std::vector<std::string>({message.toStdString()}));
         QCOMPARE(first_difference(before, state_of(*window_)), std::string());
 
@@ -215,6 +226,7 @@ private slots:
         QCOMPARE(answers_->errors.size(), std::size_t(1));
         QCOMPARE(reports(), QStringList({"house.txt_rad_pipes.txt.out"}));
         QCOMPARE(folder_->read("house.txt_rad_pipes.txt.out"), report);
+        QCOMPARE(window_->hsg_truba->row_count(), 7);
     }
 
     void a_file_that_fails_half_way_leaves_the_grid_and_a_save_writes_the_grid() {
@@ -436,40 +448,6 @@ private slots:
         QCOMPARE(window_->hsg_house->cell(1, 1), QString("6"));
         QCOMPARE(source_file_name, folder_->path("hall.txt"));
         QCOMPARE(window_->hpod.file_name(), folder_->path("one.txt"));
-    }
-
-    void a_failed_open_of_a_catalogue_changes_nothing_data() {
-        QTest::addColumn<QByteArray>("contents");  // null: no such file
-        QTest::addColumn<bool>("folder");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QByteArray() << false << "File not found";
-        QTest::newRow("bad number") << QByteArray("16 2.0 0.000007\n20.0 2.0 0.000007\n") << false
-                                    << "Invalid input";
-        QTest::newRow("cut short") << QByteArray("16 2.0 0.000007\n20 2.0") << false << "Invalid input";
-        QTest::newRow("too many pipes") << QByteArray("16 2.0 0.000007\n").repeated(calc::max_entries + 1)
-                                        << false << "The pipe catalogue holds more than 8192 pipes";
-        QTest::newRow("a folder") << QByteArray() << true << "Access denied";
-    }
-
-    // pipes.txt, then a catalogue that fails, and the user goes on: the next
-    // calculation uses pipes.txt and is named after it.
-    void a_failed_open_of_a_catalogue_changes_nothing() {
-        QFETCH(QByteArray, contents);
-        QFETCH(bool, folder);
-        QFETCH(QString, message);
-        const std::string report = good_report();
-        const window_state before = state_of(*window_);
-
-        answers_->paths = {failing_file(contents, folder)};
-        window_->hmm_fpo_->trigger();
-        QCOMPARE(answers_->errors, std::vector<std::string>({message.toStdString()}));
-        QCOMPARE(first_difference(before, state_of(*window_)), std::string());
-
-        window_->hmm_calc_rsvo_->trigger();
-        QCOMPARE(answers_->errors.size(), std::size_t(1));
-        QCOMPARE(reports(), QStringList({"house.txt_rad_pipes.txt.out"}));
-        QCOMPARE(folder_->read("house.txt_rad_pipes.txt.out"), report);
-        QCOMPARE(window_->hsg_truba->row_count(), 7);
     }
 
     void a_number_beyond_its_field_refuses_the_save() {
