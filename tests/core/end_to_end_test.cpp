@@ -156,8 +156,9 @@ TEST_F(end_to_end, radiator_run_gives_the_worked_figures_of_rooms_one_and_two) {
     EXPECT_SIX_DIGITS(r1.pipe_length, 18.0);
     EXPECT_SIX_DIGITS(r1.head_loss, 4.30813);
 
-    // The two rooms' shares of the totals are the worked example's totals; the
-    // system-3 room adds its own on top (see the report's summary).
+    // The two rooms' shares of the totals are the totals of the two-room house
+    // of worked_example.h; the system-3 room adds its own on top (see the
+    // report's summary).
     EXPECT_SIX_DIGITS(r1.flow + r2.flow, 0.135622);
     EXPECT_SIX_DIGITS(r1.floor_area + r2.floor_area, 29.0);
     EXPECT_SIX_DIGITS(r1.head_loss + r2.head_loss, 4.40455);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// The three groups of one characteristic of the worked example: rho 988,
+// The three groups of one characteristic worked through in full: rho 988,
 // q_design 1.5, dp_design 20, slope 2, max flow 3.
 const std::string example_group = "      1.688/ 25.442/ 29.077";
 const std::string example_groups = example_group + example_group + example_group;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for checking results against reference figures printed to six
+// Helpers for checking results against expected figures given to six
 // significant digits, and for building catalogue pipes.
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace test_figures {
 
-// Rounds to six significant digits, the precision of the reference figures.
+// Rounds to six significant digits, the precision of the expected figures.
 inline double six_digits(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.6g", value);

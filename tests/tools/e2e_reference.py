@@ -506,8 +506,9 @@ def six(x):
 
 
 def check_against_worked_figures():
-    """These formulas against the published figures of the pipe search, the
-    friction factor, the pump search and the two-room radiator house."""
+    """These formulas against the six-digit figures that the core's tests
+    hold too: the pipe search, the friction factor, the pump search and the
+    two-room radiator house."""
     # Pipe search without growth, with growth, and with the first guess kept.
     new_pipe = lambda outer, wall, roughness: dict(blank_record(PIPE_RECORD), outer_mm=outer, wall_mm=D(wall),
                                                    roughness=D(roughness))
@@ -529,7 +530,8 @@ def check_against_worked_figures():
     assert line.startswith("P:      1.688/ 25.442/ 29.077"), line
     # bend_zeta is the double nearest 0.98475.
     assert water(D(45), D(55))[3] == D(0.98475)
-    # The two-room radiator example, every figure it gives.
+    # The two-room radiator house: its water, every figure of both rooms, the
+    # pipes' lengths and the totals.
     base = dict(height=D(2.7), loss_factor=D(1), floor_flag=1, ceiling_flag=1, t_inside=D(20),
                 t_outside=D(-25), system_type=1, circuit=1, pitch=D(0))
     base = dict(blank_record(ROOM_RECORD), **base)

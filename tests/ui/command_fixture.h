@@ -96,8 +96,8 @@ inline void type_room(string_grid& grid, int row, const room_texts& room) {
         grid.set_cell(input_columns[k], row, QString::fromUtf8(room.cells[k]));
 }
 
-// The two rooms of the worked radiator example: 5 x 4 m and 3 x 3 m, one
-// radiator circuit.
+// The two rooms of the two-room radiator house that the core's tests work
+// through: 5 x 4 m and 3 x 3 m, one radiator circuit.
 inline const room_texts example_room_1{
     {"Room 1:", "5", "1", "4", "1", "2.7", "2", "1", "1", "1", "20", "-25", "1", "1", "15"}};
 inline const room_texts example_room_2{
