@@ -11,5 +11,6 @@
 #include "calc/records.h"
 #include "calc/report.h"
 #include "calc/room_fields.h"
+#include "calc/run_mode.h"
 #include "calc/source_data.h"
 #include "calc/text_file.h"

@@ -9,11 +9,9 @@
 #include "calc/pump_check.h"
 #include "calc/records.h"
 #include "calc/room_calculation.h"
+#include "calc/run_mode.h"
 
 namespace calc {
-
-inline constexpr std::uint8_t mode_radiator = 1;
-inline constexpr std::uint8_t mode_warm_floor = 2;
 
 // What a run computed beyond the records, for checks of its arithmetic: the
 // totals of the summary and the figures of the pump section.

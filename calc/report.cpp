@@ -1,8 +1,8 @@
 #include "calc/report.h"
 
-#include "calc/calc_system.h"
 #include "calc/room_calculation.h"
 #include "calc/room_line.h"
+#include "calc/run_mode.h"
 
 namespace calc {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "calc/calc_system.h"
 #include "calc/extended_math.h"
 #include "calc/pipe_hydraulics.h"
+#include "calc/run_mode.h"
 
 namespace calc {
 
